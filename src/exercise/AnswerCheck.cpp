@@ -1,0 +1,29 @@
+#include "exercise/AnswerCheck.h"
+
+#include "exercise/ExerciseState.h"
+#include "vcl/Controls.h"
+
+TColor ExpectedColor(std::int32_t number)
+{
+    const bool ofFirst = number % std::int32_t{divisor1} == 0;
+    const bool ofSecond = number % std::int32_t{divisor2} == 0;
+    if (ofFirst && !ofSecond)
+        return expected1;
+    if (!ofFirst && ofSecond)
+        return expected2;
+    if (ofFirst && ofSecond)
+        return expectedBoth;
+    return clWhite;
+}
+
+void CheckCell(std::uint8_t index)
+{
+    const TEdit* cell = numberCells[index];
+    cellCorrect[index] = cell->Color() == ExpectedColor(cell->Tag());
+}
+
+void ShowCorrectColor(std::uint8_t index)
+{
+    TEdit* cell = numberCells[index];
+    cell->SetColor(ExpectedColor(cell->Tag()));
+}

@@ -1,0 +1,42 @@
+// The six color codes with their display colors and texts. The palette
+// swatches, the painting of cells and the expected colors of a rule all
+// take their values from this one table, which is what lets a cell painted
+// from the swatch the instruction names compare equal to its expected color.
+#pragma once
+
+#include "exercise/ExerciseState.h"
+#include "vcl/Graphics.h"
+#include "vcl/System.h"
+
+#include <array>
+
+enum : TColorCode { ccWhite = 0, ccRed = 1, ccLime = 2, ccYellow = 3, ccFuchsia = 4, ccAqua = 5 };
+
+struct ColorCodeRow {
+    TColor value;               // display color, 0x00BBGGRR
+    const char* selectionText;  // what the selection label shows once its swatch is clicked
+    const char* word;           // the word of the instruction; white has none
+};
+
+inline constexpr std::array<ColorCodeRow, 6> colorCodes{{
+    {clWhite, "Aucune (blanc)", nullptr},
+    {clRed, "Rouge", "rouge"},
+    {clLime, "Vert", "vert"},
+    {clYellow, "Jaune", "jaune"},
+    {clFuchsia, "Rose", "rose"},
+    {clAqua, "Bleu", "bleu"},
+}};
+
+// The lowest and highest code a rule may use: every color but white.
+inline constexpr TColorCode firstRuleCode = ccRed;
+inline constexpr TColorCode ruleCodeCount = 5;
+
+constexpr TColor ColorValue(TColorCode code) { return colorCodes.at(code).value; }
+
+// Sets text to the lower-case word of a code; white has no word and leaves
+// the text as it was.
+inline void ColorName(TColorCode code, String& text)
+{
+    if (const char* word = colorCodes.at(code).word)
+        text = word;
+}

@@ -1,0 +1,70 @@
+// TROMPILA's one window.
+//
+// Architecture, from the bottom up:
+//   vcl/       the platform layer over Qt: application object, forms, edit
+//              boxes, labels, buttons, colors, message box, random
+//              generator. The only code that includes Qt.
+//   exercise/  the shared state and color codes (ExerciseState, ColorCodes),
+//              drawing a new exercise (NewExercise), judging the answer
+//              (AnswerCheck). Plain procedures over the shared state; they
+//              reach the controls through fm and numberCells.
+//   ui/        this class: its layout as one table (Layout.cpp), its click
+//              handlers (Tfm.cpp), and the color choice and painting
+//              (Painting).
+//   app/       the program entry.
+//
+// Tfm adds controls and handlers to TForm and nothing else: it keeps no
+// exercise state of its own and never reads state back from what it shows.
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+
+class Tfm final : public TForm {
+public:
+    // Controls, in the order the class declares them (Layout.cpp creates
+    // them in the order of its table).
+    TButton* debut = nullptr;  // "Nouvelle liste"
+    TEdit* Edit1 = nullptr;    // swatches: red, lime, yellow, fuchsia, aqua, white
+    TEdit* Edit2 = nullptr;
+    TEdit* Edit3 = nullptr;
+    TEdit* Edit4 = nullptr;
+    TEdit* Edit5 = nullptr;
+    TLabel* Label1 = nullptr;  // "Couleur sélectionnée : "
+    TLabel* Label2 = nullptr;  // the selection label
+    TEdit* Edit6 = nullptr;
+    TEdit* Edit7 = nullptr;    // number cells: Edit7-Edit11 upper row, Edit12-Edit16 lower
+    TEdit* Edit8 = nullptr;
+    TEdit* Edit9 = nullptr;
+    TEdit* Edit10 = nullptr;
+    TEdit* Edit11 = nullptr;
+    TEdit* Edit12 = nullptr;
+    TEdit* Edit13 = nullptr;
+    TEdit* Edit14 = nullptr;
+    TEdit* Edit15 = nullptr;
+    TEdit* Edit16 = nullptr;
+    TButton* valid = nullptr;  // "Contrôler", shown while an exercise is open
+    TLabel* Label3 = nullptr;  // the instruction line
+    TButton* fin = nullptr;    // "Quitter"
+    TLabel* Label4 = nullptr;  // "(Sélectionnez le blanc pour corriger)"
+
+    // Click handlers of the swatches (whatever their names say, they answer
+    // clicks, not changes of text) and of all ten number cells.
+    void Edit1Change(TObject* Sender);
+    void Edit2Change(TObject* Sender);
+    void Edit3Change(TObject* Sender);
+    void Edit4Change(TObject* Sender);
+    void Edit5Change(TObject* Sender);
+    void Edit6Change(TObject* Sender);
+    void Edit7Change(TObject* Sender);
+    void debutClick(TObject* Sender);
+    void validClick(TObject* Sender);
+    void finClick(TObject* Sender);
+    void FormCreate(TObject* Sender);
+
+protected:
+    void BuildLayout() override;
+};
+
+// Fills numberCells with Edit7 to Edit16, through fm.
+void BindCells();

@@ -1,0 +1,189 @@
+#include "vcl/Controls.h"
+
+#include "vcl/Forms.h"
+#include "vcl/QtBridge.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+// A line edit that reports a full left click: pressed and released over
+// itself, whether or not it is read-only.
+class ClickableLineEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> clicked;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed_ = event->button() == Qt::LeftButton;
+        QLineEdit::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        pressed_ = false;
+        QLineEdit::mouseReleaseEvent(event);
+        if (click && clicked)
+            clicked();
+    }
+
+private:
+    bool pressed_ = false;
+};
+
+QLineEdit* LineEdit(QWidget* widget) { return static_cast<QLineEdit*>(widget); }
+QLabel* Label(QWidget* widget) { return static_cast<QLabel*>(widget); }
+QPushButton* PushButton(QWidget* widget) { return static_cast<QPushButton*>(widget); }
+
+}  // namespace
+
+// ---- TControl -------------------------------------------------------------
+
+TControl::TControl(TForm& owner, QWidget* widget) : owner_(owner), widget_(widget), color_(owner.Color())
+{
+    widget_->setParent(owner.ClientHandle());
+}
+
+TControl::~TControl() { delete widget_; }
+
+void TControl::SetName(const String& name)
+{
+    name_ = name;
+    widget_->setObjectName(vcl::ToQString(name));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    widget_->setGeometry(left, top, width, height);
+}
+
+void TControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    widget_->setVisible(visible);
+}
+
+void TControl::SetHint(const String& hint)
+{
+    hint_ = hint;
+    UpdateToolTip();
+}
+
+bool TControl::ShowHint() const { return parentShowHint_ ? owner_.ShowHint() : showHint_; }
+
+void TControl::SetShowHint(bool show)
+{
+    showHint_ = show;
+    parentShowHint_ = false;
+    UpdateToolTip();
+}
+
+void TControl::SetParentShowHint(bool follow)
+{
+    parentShowHint_ = follow;
+    UpdateToolTip();
+}
+
+// Qt shows a tool tip whenever a widget has one, so a hint that must not pop
+// up is simply not handed to Qt.
+void TControl::UpdateToolTip() { widget_->setToolTip(ShowHint() ? vcl::ToQString(hint_) : QString()); }
+
+void TControl::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    if (cursor == TCursor::crArrow)
+        widget_->setCursor(Qt::ArrowCursor);
+    else
+        widget_->unsetCursor();
+}
+
+TFont TControl::Font() const { return parentFont_ ? owner_.Font() : font_; }
+
+void TControl::SetFont(const TFont& font)
+{
+    font_ = font;
+    parentFont_ = false;
+    widget_->setFont(vcl::ToQFont(font));
+    QPalette palette = widget_->palette();
+    palette.setColor(widget_->foregroundRole(), vcl::ToQColor(font.Color));
+    widget_->setPalette(palette);
+    TextChanged();
+}
+
+void TControl::SetColor(TColor color)
+{
+    color_ = color;
+    QPalette palette = widget_->palette();
+    palette.setColor(widget_->backgroundRole(), vcl::ToQColor(color));
+    widget_->setPalette(palette);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+// ---- TEdit ----------------------------------------------------------------
+
+TEdit::TEdit(TForm& owner) : TControl(owner, new ClickableLineEdit)
+{
+    static_cast<ClickableLineEdit*>(Handle())->clicked = [this] { Click(); };
+    SetColor(clWindow);
+}
+
+String TEdit::Text() const { return vcl::FromQString(LineEdit(Handle())->text()); }
+void TEdit::SetText(const String& text) { LineEdit(Handle())->setText(vcl::ToQString(text)); }
+bool TEdit::ReadOnly() const { return LineEdit(Handle())->isReadOnly(); }
+void TEdit::SetReadOnly(bool readOnly) { LineEdit(Handle())->setReadOnly(readOnly); }
+
+// ---- TLabel ---------------------------------------------------------------
+
+TLabel::TLabel(TForm& owner) : TControl(owner, new QLabel)
+{
+    Handle()->setAutoFillBackground(true);
+    Label(Handle())->setWordWrap(false);
+}
+
+String TLabel::Caption() const { return vcl::FromQString(Label(Handle())->text()); }
+
+void TLabel::SetCaption(const String& caption)
+{
+    Label(Handle())->setText(vcl::ToQString(caption));
+    TextChanged();
+}
+
+// Fits the text's advance and the font's line height. An empty label keeps
+// its size: there is nothing to fit.
+void TLabel::TextChanged()
+{
+    const QString text = Label(Handle())->text();
+    if (text.isEmpty())
+        return;
+    const QFontMetrics metrics(Handle()->font());
+    SetBounds(Left(), Top(), metrics.horizontalAdvance(text), metrics.height());
+}
+
+// ---- TButton --------------------------------------------------------------
+
+TButton::TButton(TForm& owner) : TControl(owner, new QPushButton)
+{
+    QObject::connect(PushButton(Handle()), &QPushButton::clicked, Handle(), [this] { Click(); });
+    SetColor(clBtnFace);
+}
+
+String TButton::Caption() const { return vcl::FromQString(PushButton(Handle())->text()); }
+void TButton::SetCaption(const String& caption) { PushButton(Handle())->setText(vcl::ToQString(caption)); }

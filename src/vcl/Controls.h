@@ -1,0 +1,126 @@
+// The three kinds of control the window uses: edit boxes, labels and push
+// buttons. Each wraps one Qt widget that it owns; the rest of the program
+// sees only these classes. A control's properties read back exactly what was
+// last written (a Color written as 0xFFFFFF reads 0xFFFFFF, never the
+// system's window color).
+#pragma once
+
+#include "vcl/Graphics.h"
+#include "vcl/System.h"
+
+#include <cstdint>
+
+class QWidget;
+class TForm;
+
+class TControl : public TObject {
+public:
+    ~TControl() override;
+
+    const String& Name() const { return name_; }
+    void SetName(const String& name);
+
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    const String& Hint() const { return hint_; }
+    void SetHint(const String& hint);
+    // Setting ShowHint also stops the control from following its window's
+    // setting, as ParentShowHint false does.
+    bool ShowHint() const;
+    void SetShowHint(bool show);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool follow);
+
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+
+    // The control's own font, or its window's while it has none.
+    TFont Font() const;
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return parentFont_; }
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    // A whole number the program may keep in the control; never shown.
+    std::int32_t Tag() const { return tag_; }
+    void SetTag(std::int32_t tag) { tag_ = tag; }
+
+    // Position in the keyboard focus chain; -1 for controls that take no focus.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order; }
+
+    // Raised by a full mouse click (press and release over the control).
+    TNotifyEvent OnClick;
+
+    QWidget* Handle() const { return widget_; }
+
+protected:
+    TControl(TForm& owner, QWidget* widget);
+    void Click();
+    TForm& Owner() const { return owner_; }
+    // Called after the text changes, for controls that fit their text.
+    virtual void TextChanged() {}
+
+private:
+    void UpdateToolTip();
+
+    TForm& owner_;
+    QWidget* widget_;
+    String name_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    String hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TCursor cursor_ = TCursor::crDefault;
+    TFont font_;
+    bool parentFont_ = true;
+    TColor color_;
+    std::int32_t tag_ = 0;
+    int tabOrder_ = -1;
+
+    friend class TLabel;
+    friend class TEdit;
+    friend class TButton;
+};
+
+// A single-line text box. Read-only boxes take no typing but still raise
+// OnClick on a mouse click.
+class TEdit final : public TControl {
+public:
+    explicit TEdit(TForm& owner);
+
+    String Text() const;
+    void SetText(const String& text);
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+};
+
+// Static single-line text, opaque in its window's color, that sizes itself
+// to its text and never wraps. It takes no focus and no clicks.
+class TLabel final : public TControl {
+public:
+    explicit TLabel(TForm& owner);
+
+    String Caption() const;
+    void SetCaption(const String& caption);
+
+protected:
+    void TextChanged() override;
+};
+
+class TButton final : public TControl {
+public:
+    explicit TButton(TForm& owner);
+
+    String Caption() const;
+    void SetCaption(const String& caption);
+};

@@ -1,0 +1,143 @@
+// Windows and the application object.
+//
+// A form is a top-level window whose client area holds controls at fixed
+// pixel positions. It does not lay its controls out: resizing moves none of
+// them; a window made shorter than its controls scrolls vertically, one made
+// narrower simply cuts them off (no horizontal scroll bar).
+//
+// The application object owns the Qt application and every form. Creating a
+// form stores its reference in the caller's variable before the layout is
+// built, then builds the layout, then raises the form's creation event. The
+// first form created is the main form; closing it ends the event loop.
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+#include "vcl/System.h"
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+class QApplication;
+
+namespace vcl {
+class FormWindow;
+}
+
+class TForm : public TObject {
+public:
+    TForm();
+    ~TForm() override;
+
+    String Caption() const;
+    void SetCaption(const String& caption);
+
+    // The outer frame's bounds on the screen, title bar included. Where the
+    // window system draws no frame, they are the client area's.
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+    const TIcon& Icon() const { return icon_; }
+    void SetIcon(const TIcon& icon);
+    bool HorzScrollBarVisible() const { return horzScrollBarVisible_; }
+    void SetHorzScrollBarVisible(bool visible);
+    // The window's own hint setting, which controls follow unless they set
+    // their own. Off by default.
+    bool ShowHint() const { return showHint_; }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    void Show();
+    // Closes the window; closing the main form ends the application. There
+    // is no close query: the window closes at once.
+    void Close();
+
+    TNotifyEvent OnCreate;
+
+    template <class Control>
+    Control* CreateControl()
+    {
+        controls_.push_back(std::make_unique<Control>(*this));
+        return static_cast<Control*>(controls_.back().get());
+    }
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    // Chains the keyboard focus through the controls in their TabOrder.
+    void ApplyTabOrder();
+
+    QWidget* Handle() const;        // the top-level window
+    QWidget* ClientHandle() const;  // the area the controls sit on
+
+protected:
+    // Builds the controls, their properties and their event bindings.
+    virtual void BuildLayout() {}
+
+private:
+    friend class TApplication;
+    friend class vcl::FormWindow;
+    void Closed();
+
+    vcl::FormWindow* window_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    TIcon icon_;
+    bool horzScrollBarVisible_ = true;
+    bool showHint_ = false;
+    bool visible_ = false;
+};
+
+class TApplication : public TObject {
+public:
+    // programPath is the program file's path, which names the application;
+    // the command line is not read. Where no graphical display can be
+    // reached, prints one line saying so and ends the process with status 1.
+    explicit TApplication(const char* programPath);
+    ~TApplication() override;
+
+    void Initialize() {}
+
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        auto* form = new Form;
+        reference = form;
+        Adopt(form);
+        static_cast<TForm*>(form)->BuildLayout();
+        if (form->OnCreate)
+            form->OnCreate(form);
+        if (form->Visible())
+            form->Show();
+    }
+
+    // Handles events until the main form closes.
+    void Run();
+    void Terminate();
+
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    // The application's name as shown outside its windows: the program
+    // file's name without folder or extension.
+    String Title() const;
+    // The application icon, loaded from the resource MAINICON.
+    const TIcon& Icon() const { return icon_; }
+
+    // Destroys a form before the application ends (tests create many).
+    void Release(TForm* form);
+
+private:
+    void Adopt(TForm* form);
+
+    std::unique_ptr<QApplication> qt_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TIcon icon_;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,94 @@
+#include "support/Driver.h"
+
+#include "vcl/QtBridge.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+void ResetExerciseState()
+{
+    fm = nullptr;
+    selectedColor = color1 = color2 = colorBoth = 0;
+    divisor1 = divisor2 = 0;
+    numberCells = {};
+    expected1 = expected2 = expectedBoth = 0;
+    cellCorrect = {};
+}
+
+void WindowTest::SetUp()
+{
+    ResetExerciseState();
+    Application->CreateForm(fm);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm->Handle()));
+}
+
+void WindowTest::TearDown()
+{
+    Application->Release(fm);
+    ResetExerciseState();
+}
+
+void ClickOn(const TControl* control)
+{
+    QWidget* widget = control->Handle();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void TypeInto(const TControl* control, const std::string& text)
+{
+    QWidget* widget = control->Handle();
+    widget->setFocus();
+    QTest::keyClicks(widget, vcl::ToQString(text));
+    QTest::keyClick(widget, Qt::Key_Backspace);
+    QTest::keyClick(widget, Qt::Key_Delete);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+std::vector<TColor> CellColors()
+{
+    std::vector<TColor> colors;
+    for (const TEdit* cell : numberCells)
+        colors.push_back(cell->Color());
+    return colors;
+}
+
+std::vector<std::int32_t> CellNumbers()
+{
+    std::vector<std::int32_t> numbers;
+    for (const TEdit* cell : numberCells)
+        numbers.push_back(cell->Tag());
+    return numbers;
+}
+
+struct MessageBoxAnswerer::Impl {
+    std::function<void()> whileOpen;
+    std::vector<SeenMessage> seen;
+    QTimer timer;
+};
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen) : impl_(std::make_unique<Impl>())
+{
+    impl_->whileOpen = std::move(whileOpen);
+    impl_->timer.setInterval(5);
+    QObject::connect(&impl_->timer, &QTimer::timeout, &impl_->timer, [impl = impl_.get()] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        SeenMessage message{vcl::FromQString(box->text()), vcl::FromQString(box->windowTitle()), {}, box->isModal()};
+        for (QAbstractButton* button : box->buttons())
+            message.buttons.push_back(vcl::FromQString(button->text()));
+        impl->seen.push_back(message);
+        if (impl->whileOpen)
+            impl->whileOpen();
+        if (!box->buttons().isEmpty())
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    });
+    impl_->timer.start();
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() = default;
+
+const std::vector<SeenMessage>& MessageBoxAnswerer::Seen() const { return impl_->seen; }

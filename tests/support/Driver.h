@@ -1,0 +1,54 @@
+// Helpers for tests that use the real window as a person would: mouse
+// clicks and key presses delivered through Qt's event system, and modal
+// message boxes read and answered.
+#pragma once
+
+#include "exercise/ExerciseState.h"
+#include "ui/Tfm.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Puts the shared exercise state back to its start-up zeros.
+void ResetExerciseState();
+
+// Each test gets a new window, created as the program creates it: fm set
+// first, then the layout, then FormCreate.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A left click in the middle of a control.
+void ClickOn(const TControl* control);
+// Gives the control the keyboard focus and types text into it, then tries
+// the keys that edit text (Backspace, Delete, Ctrl+V).
+void TypeInto(const TControl* control, const std::string& text);
+
+std::vector<TColor> CellColors();
+std::vector<std::int32_t> CellNumbers();
+
+struct SeenMessage {
+    std::string text;
+    std::string caption;
+    std::vector<std::string> buttons;
+    bool modal = false;
+};
+
+// While it lives, answers every modal message box that opens: records what
+// it says, runs whileOpen with the box still open, then presses its button.
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(std::function<void()> whileOpen = {});
+    ~MessageBoxAnswerer();
+    const std::vector<SeenMessage>& Seen() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

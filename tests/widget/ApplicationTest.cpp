@@ -1,0 +1,67 @@
+// Creating the window and ending the program through the application object.
+#include "support/Driver.h"
+#include "vcl/Layout.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// A form that records what it can see at each step of its creation.
+class ProbeForm final : public TForm {
+public:
+    static inline ProbeForm* reference = nullptr;
+    bool referenceSetDuringLayout = false;
+    bool layoutBuiltBeforeCreate = false;
+    TLabel* label = nullptr;
+
+    void Create(TObject* sender)
+    {
+        layoutBuiltBeforeCreate = label != nullptr && sender == this;
+    }
+
+protected:
+    void BuildLayout() override
+    {
+        referenceSetDuringLayout = reference == this;
+        static const TFormRow<ProbeForm> window{"probe", 0, 0, 100, 100, clBtnFace, {}, false, {}, false,
+                                                &ProbeForm::Create};
+        static const TControlRow<ProbeForm> controls[] = {
+            {&ProbeForm::label, "label", 1, 1, 10, 10, "x", nullptr, std::nullopt, nullptr, false,
+             TCursor::crDefault, false, true, -1, nullptr},
+        };
+        LoadLayout<ProbeForm>(*this, window, controls);
+    }
+};
+
+TEST(CreateForm, StoresTheReferenceBeforeTheLayoutAndCreatesAfterIt)
+{
+    Application->CreateForm(ProbeForm::reference);
+    EXPECT_TRUE(ProbeForm::reference->referenceSetDuringLayout);
+    EXPECT_TRUE(ProbeForm::reference->layoutBuiltBeforeCreate);
+    Application->Release(ProbeForm::reference);
+}
+
+class QuitTest : public WindowTest {};
+
+TEST_F(QuitTest, QuitterEndsTheEventLoopAtOnce)
+{
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit1);
+    ClickOn(fm->Edit7);  // an exercise in progress is simply dropped
+    QTimer::singleShot(0, fm->Handle(), [] { ClickOn(fm->fin); });
+    Application->Run();
+    EXPECT_FALSE(fm->Handle()->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no question asked";
+}
+
+TEST_F(QuitTest, ClosingTheWindowEndsTheEventLoopAtOnce)
+{
+    QTimer::singleShot(0, fm->Handle(), [] { fm->Handle()->close(); });
+    Application->Run();
+    EXPECT_FALSE(fm->Handle()->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace

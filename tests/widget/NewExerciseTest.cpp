@@ -1,0 +1,162 @@
+// "Nouvelle liste" through a real click: what it writes, and the order in
+// which it draws, replayed from fixed seeds by an independent reading of the
+// rules.
+#include "exercise/ColorCodes.h"
+#include "exercise/NewExercise.h"
+#include "support/Driver.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What one exercise must be, worked out from the generator alone.
+struct Replay {
+    std::vector<std::int32_t> numbers;
+    int divisor1 = 0, divisor2 = 0;
+    int color1 = 0, color2 = 0, colorBoth = 0;
+    std::uint64_t seedAfter = 0;
+};
+
+Replay ReplayExercise(std::uint64_t seed)
+{
+    static const int pairs[8][2] = {{2, 3}, {2, 5}, {2, 9}, {3, 4}, {3, 5}, {4, 5}, {4, 9}, {5, 9}};
+    RandSeed = seed;
+    Replay r;
+    while (r.numbers.size() < 10) {
+        const std::int32_t candidate = 11 + Random(9989);
+        if (std::find(r.numbers.begin(), r.numbers.end(), candidate) == r.numbers.end())
+            r.numbers.push_back(candidate);
+    }
+    const int row = Random(8);
+    r.divisor1 = pairs[row][0];
+    r.divisor2 = pairs[row][1];
+    r.color1 = 1 + Random(5);
+    do
+        r.color2 = 1 + Random(5);
+    while (r.color2 == r.color1);
+    do
+        r.colorBoth = 1 + Random(5);
+    while (r.colorBoth == r.color1 || r.colorBoth == r.color2);
+    r.seedAfter = RandSeed;
+    return r;
+}
+
+std::string Sentence(const Replay& r)
+{
+    static const char* const words[] = {"", "rouge", "vert", "jaune", "rose", "bleu"};
+    return std::string("Coloriez en ") + words[r.color1] + " les multiples de " + std::to_string(r.divisor1) + ", en " +
+           words[r.color2] + " les multiples de " + std::to_string(r.divisor2) + " et en " + words[r.colorBoth] +
+           " les multiples des deux à la fois.";
+}
+
+class NewExerciseTest : public WindowTest {};
+
+TEST_F(NewExerciseTest, AClickOnNouvelleListeSetsAWholeExerciseInTheOrderOfDraws)
+{
+    for (const std::uint64_t seed : {1ULL, 2ULL, 20261216ULL, 0xDEADBEEFULL}) {
+        SCOPED_TRACE(seed);
+        // Leave some paint and a choice behind, as a pupil would.
+        ClickOn(fm->Edit4);
+        ClickOn(fm->Edit9);
+        ClickOn(fm->Edit14);
+        const Replay want = ReplayExercise(seed);
+
+        RandSeed = seed;
+        ClickOn(fm->debut);
+
+        EXPECT_EQ(CellNumbers(), want.numbers);
+        for (const TEdit* cell : numberCells) {
+            EXPECT_EQ(cell->Text(), std::to_string(cell->Tag()));
+            EXPECT_EQ(cell->Color(), 0xFFFFFFU);
+        }
+        EXPECT_EQ(selectedColor, 0);
+        EXPECT_EQ(fm->Label2->Caption(), "Aucune");
+        EXPECT_EQ(divisor1, want.divisor1);
+        EXPECT_EQ(divisor2, want.divisor2);
+        EXPECT_EQ(color1, want.color1);
+        EXPECT_EQ(color2, want.color2);
+        EXPECT_EQ(colorBoth, want.colorBoth);
+        EXPECT_EQ(expected1, ColorValue(color1));
+        EXPECT_EQ(expected2, ColorValue(color2));
+        EXPECT_EQ(expectedBoth, ColorValue(colorBoth));
+        EXPECT_EQ(fm->Label3->Caption(), Sentence(want));
+        EXPECT_TRUE(fm->valid->Visible());
+        EXPECT_EQ(RandSeed, want.seedAfter) << "no draw more or less than the rules take";
+    }
+}
+
+// Row 3 with red, yellow and blue gives the sentence of the classroom
+// example, to the letter.
+TEST_F(NewExerciseTest, TheSentenceReadsAsTheExample)
+{
+    std::uint64_t seed = 0;
+    for (Replay r = ReplayExercise(seed);
+         !(r.divisor1 == 2 && r.divisor2 == 9 && r.color1 == 1 && r.color2 == 3 && r.colorBoth == 5);
+         r = ReplayExercise(++seed)) {
+    }
+    RandSeed = seed;
+    ClickOn(fm->debut);
+    EXPECT_EQ(fm->Label3->Caption(), "Coloriez en rouge les multiples de 2, en jaune les multiples de 9 et en bleu "
+                                     "les multiples des deux à la fois.");
+    EXPECT_EQ(fm->Label3->Left(), 40);
+    EXPECT_GT(fm->Label3->Width(), 300) << "the instruction line grows with its text";
+}
+
+TEST_F(NewExerciseTest, APressAfterAnExerciseReplacesItAndKeepsContrôlerShown)
+{
+    ClickOn(fm->debut);
+    const auto first = CellNumbers();
+    ClickOn(fm->Edit2);
+    ClickOn(fm->Edit7);
+    ClickOn(fm->debut);
+    EXPECT_NE(CellNumbers(), first);
+    EXPECT_EQ(CellColors(), std::vector<TColor>(10, clWhite));
+    EXPECT_TRUE(fm->valid->Visible());
+}
+
+// Two windows created at different moments, as two starts of the program.
+TEST_F(NewExerciseTest, TwoStartsDrawDifferentExercises)
+{
+    ClickOn(fm->debut);
+    const auto first = CellNumbers();
+    Application->Release(fm);
+    ResetExerciseState();
+    Application->CreateForm(fm);
+    ClickOn(fm->debut);
+    EXPECT_NE(CellNumbers(), first);
+}
+
+struct IsNewNumberCase {
+    std::uint8_t position;
+    std::int32_t candidate;
+    bool isNew;
+};
+
+class IsNewNumberTest : public WindowTest, public ::testing::WithParamInterface<IsNewNumberCase> {};
+
+// Cells hold 101, 102, ..., 110. Only the cells before the position count:
+// not the cell itself, not those after it (left over from the last exercise).
+TEST_P(IsNewNumberTest, ComparesOnlyTheCellsBeforeThePosition)
+{
+    for (std::uint8_t index = 1; index <= 10; ++index)
+        numberCells[index]->SetTag(100 + index);
+    const auto& c = GetParam();
+    EXPECT_EQ(IsNewNumber(c.position, c.candidate), c.isNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IsNewNumberTest,
+                         ::testing::Values(IsNewNumberCase{1, 101, true},    // position 1 compares nothing
+                                           IsNewNumberCase{1, 105, true},
+                                           IsNewNumberCase{2, 101, false},   // the cell just before
+                                           IsNewNumberCase{5, 104, false},
+                                           IsNewNumberCase{5, 101, false},   // down to cell 1
+                                           IsNewNumberCase{5, 105, true},    // the cell itself
+                                           IsNewNumberCase{5, 106, true},    // a cell after
+                                           IsNewNumberCase{10, 109, false},
+                                           IsNewNumberCase{10, 110, true},
+                                           IsNewNumberCase{10, 500, true}));
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The built window against the layout it must have, one expected row per
+// control, checked both through the control objects and through the Qt
+// widgets that show them.
+#include "support/Driver.h"
+#include "vcl/QtBridge.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+enum class Kind { Label, Button, Edit };
+
+struct Expected {
+    const char* name;
+    Kind kind;
+    int left, top, width, height;
+    const char* text;
+    const char* hint;  // "" for none
+    TColor color;
+    int fontHeight;  // -11 the window's, -13, -19
+    bool readOnly;
+    bool arrowCursor;
+    bool showsHint;
+    bool visible;
+    int tabOrder;
+    bool clickHandler;
+};
+
+const char* const swatch = "Cliquez sur la couleur que vous voulez utiliser";
+const char* const cell = "Cliquez sur chaque nombre que vous voulez colorier";
+
+// clang-format off
+const Expected expectedControls[] = {
+    {"Label1", Kind::Label,  480, 128, 137, 18, "Couleur sélectionnée : ", "", clBtnFace, -13, false, false, false, true, -1, false},
+    {"Label2", Kind::Label,  480, 152,  44, 18, "Aucune", "", clBtnFace, -13, false, false, false, true, -1, false},
+    {"Label3", Kind::Label,   40,  56,   4, 18, "", "", clBtnFace, -13, false, false, false, true, -1, false},
+    {"Label4", Kind::Label,  480, 184, 189, 15, "(Sélectionnez le blanc pour corriger)", "", clBtnFace, -11, false, false, false, true, -1, false},
+    {"debut",  Kind::Button,  40,  16,  97, 25, "Nouvelle liste", "Cliquez ici pour commencer", clBtnFace, -11, false, false, true, true, 0, true},
+    {"Edit1",  Kind::Edit,   480,  96,  25, 23, "", swatch, clRed,     -11, true, true, true, true, 1, true},
+    {"Edit2",  Kind::Edit,   504,  96,  25, 23, "", swatch, clLime,    -11, true, true, true, true, 2, true},
+    {"Edit3",  Kind::Edit,   528,  96,  25, 23, "", swatch, clYellow,  -11, true, true, true, true, 3, true},
+    {"Edit4",  Kind::Edit,   552,  96,  25, 23, "", swatch, clFuchsia, -11, true, true, true, true, 4, true},
+    {"Edit5",  Kind::Edit,   576,  96,  25, 23, "", swatch, clAqua,    -11, true, true, true, true, 5, true},
+    {"Edit6",  Kind::Edit,   600,  96,  25, 23, "", swatch, clWhite,   -11, true, true, true, true, 6, true},
+    {"Edit7",  Kind::Edit,    64,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 7, true},
+    {"Edit8",  Kind::Edit,   136,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 8, true},
+    {"Edit9",  Kind::Edit,   208,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 9, true},
+    {"Edit10", Kind::Edit,   280,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 10, true},
+    {"Edit11", Kind::Edit,   352,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 11, true},
+    {"Edit12", Kind::Edit,    64, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 12, true},
+    {"Edit13", Kind::Edit,   136, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 13, true},
+    {"Edit14", Kind::Edit,   208, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 14, true},
+    {"Edit15", Kind::Edit,   280, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 15, true},
+    {"Edit16", Kind::Edit,   352, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 16, true},
+    {"valid",  Kind::Button, 192, 200,  97, 25, "Contrôler", "Cliquez ici pour faire contrôler vos réponses", clBtnFace, -11, false, false, true, false, 17, true},
+    {"fin",    Kind::Button, 544,  16,  97, 25, "Quitter", "", clBtnFace, -11, false, false, false, true, 18, true},
+};
+// clang-format on
+
+Kind KindOf(const TControl* control)
+{
+    if (dynamic_cast<const TLabel*>(control))
+        return Kind::Label;
+    if (dynamic_cast<const TButton*>(control))
+        return Kind::Button;
+    return Kind::Edit;
+}
+
+std::string TextOf(const TControl* control)
+{
+    if (auto* label = dynamic_cast<const TLabel*>(control))
+        return label->Caption();
+    if (auto* button = dynamic_cast<const TButton*>(control))
+        return button->Caption();
+    return static_cast<const TEdit*>(control)->Text();
+}
+
+class WindowLayoutTest : public WindowTest {};
+
+TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
+{
+    const auto& controls = fm->Controls();
+    ASSERT_EQ(controls.size(), std::size(expectedControls));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Expected& want = expectedControls[i];
+        const TControl* control = controls[i].get();
+        QWidget* widget = control->Handle();
+        SCOPED_TRACE(want.name);
+
+        EXPECT_EQ(control->Name(), want.name) << "created in the table's order";
+        EXPECT_EQ(KindOf(control), want.kind);
+        EXPECT_EQ(widget->parentWidget(), fm->ClientHandle()) << "placed directly on the window";
+        EXPECT_EQ(control->Left(), want.left);
+        EXPECT_EQ(control->Top(), want.top);
+        EXPECT_EQ(widget->pos(), QPoint(want.left, want.top));
+        if (want.kind == Kind::Label && want.text[0] != '\0') {
+            // Labels fit their text in whatever font stands in.
+            const QFontMetrics metrics(widget->font());
+            EXPECT_EQ(widget->width(), metrics.horizontalAdvance(vcl::ToQString(want.text)));
+            EXPECT_EQ(widget->height(), metrics.height());
+        } else {
+            EXPECT_EQ(widget->size(), QSize(want.width, want.height));
+        }
+        EXPECT_EQ(TextOf(control), want.text);
+        EXPECT_EQ(control->Hint(), want.hint);
+        EXPECT_EQ(control->ShowHint(), want.showsHint);
+        EXPECT_EQ(widget->toolTip(), want.showsHint ? vcl::ToQString(want.hint) : QString());
+        EXPECT_EQ(control->Color(), want.color);
+        EXPECT_EQ(widget->palette().color(widget->backgroundRole()), vcl::ToQColor(want.color));
+        EXPECT_EQ(control->Font().Name, "Comic Sans MS");
+        EXPECT_EQ(control->Font().Height, want.fontHeight);
+        EXPECT_EQ(control->Font().Color, clWindowText);
+        EXPECT_EQ(widget->font().pixelSize(), -want.fontHeight);
+        EXPECT_EQ(control->Visible(), want.visible);
+        EXPECT_EQ(widget->isVisible(), want.visible);
+        EXPECT_EQ(control->TabOrder(), want.tabOrder);
+        EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, want.tabOrder >= 0);
+        EXPECT_EQ(static_cast<bool>(control->OnClick), want.clickHandler);
+        EXPECT_EQ(control->Tag(), 0);
+        if (want.kind == Kind::Edit) {
+            EXPECT_EQ(static_cast<const TEdit*>(control)->ReadOnly(), want.readOnly);
+            EXPECT_TRUE(qobject_cast<QLineEdit*>(widget)->isReadOnly());
+        }
+        EXPECT_EQ(control->Cursor() == TCursor::crArrow, want.arrowCursor);
+        if (want.arrowCursor) {
+            EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+        }
+        if (want.kind == Kind::Label) {
+            EXPECT_TRUE(widget->autoFillBackground()) << "labels are opaque";
+        }
+    }
+}
+
+TEST_F(WindowLayoutTest, TabOrderRunsThroughTheControlsInTheirOrder)
+{
+    fm->valid->SetVisible(true);  // a hidden button is skipped by the focus chain
+    const char* const chain[] = {"debut",  "Edit1",  "Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6",
+                                 "Edit7",  "Edit8",  "Edit9",  "Edit10", "Edit11", "Edit12", "Edit13",
+                                 "Edit14", "Edit15", "Edit16", "valid",  "fin"};
+    QWidget* widget = fm->debut->Handle();
+    for (const char* name : chain) {
+        EXPECT_EQ(widget->objectName().toStdString(), name);
+        widget = widget->nextInFocusChain();
+    }
+}
+
+TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
+{
+    EXPECT_EQ(fm->Caption(), "TROMPILA");
+    EXPECT_EQ(fm->Handle()->windowTitle(), QStringLiteral("TROMPILA"));
+    EXPECT_EQ(fm->Left(), 60);
+    EXPECT_EQ(fm->Top(), 100);
+    EXPECT_EQ(fm->Width(), 717);
+    EXPECT_EQ(fm->Height(), 316);
+    // The offscreen platform draws no frame: the client area is the frame.
+    EXPECT_EQ(fm->Handle()->frameGeometry(), QRect(60, 100, 717, 316));
+    EXPECT_EQ(fm->Color(), clBtnFace);
+    EXPECT_EQ(fm->ClientHandle()->palette().color(QPalette::Window), vcl::ToQColor(clBtnFace));
+    EXPECT_EQ(fm->Font(), (TFont{"Comic Sans MS", -11, clWindowText}));
+    EXPECT_FALSE(fm->HorzScrollBarVisible());
+    EXPECT_FALSE(fm->ShowHint());
+    EXPECT_TRUE(fm->Visible());
+    EXPECT_TRUE(fm->OnCreate);
+    EXPECT_EQ(Application->MainForm(), fm);
+}
+
+TEST_F(WindowLayoutTest, TheFontIsComicSansOrItsStandIn)
+{
+    const QString family = QFontInfo(fm->Edit7->Handle()->font()).family();
+    EXPECT_TRUE(family == QStringLiteral("Comic Sans MS") || family == QStringLiteral("Comic Neue"))
+        << family.toStdString();
+}
+
+TEST_F(WindowLayoutTest, TheIconsAre32By32AndTheWindowsHasNoDigit)
+{
+    const QImage windowIcon = fm->Handle()->windowIcon().pixmap(32, 32).toImage();
+    const QImage appIcon = QApplication::windowIcon().pixmap(32, 32).toImage();
+    EXPECT_EQ(fm->Icon().ResourceName, "WINDOWICON");
+    EXPECT_EQ(Application->Icon().ResourceName, "MAINICON");
+    ASSERT_EQ(windowIcon.size(), QSize(32, 32));
+    ASSERT_EQ(appIcon.size(), QSize(32, 32));
+    EXPECT_EQ(appIcon, QImage(QStringLiteral(":/MAINICON")).convertToFormat(appIcon.format()));
+    EXPECT_EQ(windowIcon, QImage(QStringLiteral(":/WINDOWICON")).convertToFormat(windowIcon.format()));
+
+    int black = 0, lime = 0;
+    QSet<QRgb> colors;
+    for (const QImage* icon : {&windowIcon, &appIcon})
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                EXPECT_EQ(qAlpha(icon->pixel(x, y)), 255) << "fully opaque";
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) {
+            black += appIcon.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+            lime += appIcon.pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
+            colors.insert(windowIcon.pixel(x, y));
+        }
+    EXPECT_GT(black, 150) << "a black square in the middle";
+    EXPECT_GT(lime, 30) << "holding a lime digit";
+    EXPECT_GT(colors.size(), 4) << "the window icon's speckles run on through the middle";
+}
+
+TEST_F(WindowLayoutTest, ResizingMovesNoControlAndNeverScrollsSideways)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(fm->Handle());
+    ASSERT_NE(area, nullptr);
+    for (const QSize size : {QSize(900, 500), QSize(300, 120), QSize(717, 316)}) {
+        fm->Handle()->resize(size);
+        QApplication::processEvents();
+        for (const auto& control : fm->Controls())
+            EXPECT_EQ(control->Handle()->pos(), QPoint(control->Left(), control->Top())) << control->Name();
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    }
+    fm->Handle()->resize(300, 120);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "a shorter window scrolls down to its controls";
+}
+
+TEST_F(WindowLayoutTest, BeforeTheFirstExerciseTheCellsAreEmptyAndUnnumbered)
+{
+    ASSERT_EQ(numberCells[1], fm->Edit7);
+    EXPECT_EQ(numberCells[5], fm->Edit11);
+    EXPECT_EQ(numberCells[6], fm->Edit12);
+    EXPECT_EQ(numberCells[10], fm->Edit16);
+    for (const TEdit* cell : numberCells) {
+        EXPECT_EQ(cell->Text(), "");
+        EXPECT_EQ(cell->Tag(), 0);
+        EXPECT_EQ(cell->Color(), clWindow);
+    }
+    EXPECT_EQ(fm->Label2->Caption(), "Aucune");
+    EXPECT_EQ(fm->Label3->Caption(), "");
+    EXPECT_FALSE(fm->valid->Visible());
+    EXPECT_EQ(selectedColor, 0);
+}
+
+}  // namespace
