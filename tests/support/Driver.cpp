@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 void ResetExerciseState()
 {
@@ -31,20 +32,27 @@ void WindowTest::TearDown()
     ResetExerciseState();
 }
 
-void ClickOn(const TControl* control)
+// The click goes to the top-level window at the widget's place, as the
+// window system delivers it: Qt then finds the widget under the pointer and
+// blocks it while a modal box is open.
+void ClickOn(QWidget* widget)
 {
-    QWidget* widget = control->Handle();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    QWidget* window = widget->window();
+    const QPoint where = widget->mapTo(window, widget->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
 }
+
+void ClickOn(const TControl* control) { ClickOn(control->Handle()); }
 
 void TypeInto(const TControl* control, const std::string& text)
 {
-    QWidget* widget = control->Handle();
-    widget->setFocus();
-    QTest::keyClicks(widget, vcl::ToQString(text));
-    QTest::keyClick(widget, Qt::Key_Backspace);
-    QTest::keyClick(widget, Qt::Key_Delete);
-    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+    control->Handle()->setFocus(Qt::TabFocusReason);  // as the Tab key would, without a click
+    QWindow* window = control->Handle()->window()->windowHandle();
+    for (const QChar c : vcl::ToQString(text))
+        QTest::keyClick(window, c.toLatin1());
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
 }
 
 std::vector<TColor> CellColors()
@@ -84,7 +92,7 @@ MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen) : impl_(
         if (impl->whileOpen)
             impl->whileOpen();
         if (!box->buttons().isEmpty())
-            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+            ClickOn(box->buttons().front());
     });
     impl_->timer.start();
 }

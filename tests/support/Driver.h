@@ -24,10 +24,13 @@ protected:
     void TearDown() override;
 };
 
-// A left click in the middle of a control.
+class QWidget;
+
+// A left click in the middle of a control or widget.
 void ClickOn(const TControl* control);
-// Gives the control the keyboard focus and types text into it, then tries
-// the keys that edit text (Backspace, Delete, Ctrl+V).
+void ClickOn(QWidget* widget);
+// Gives the control the keyboard focus and types text into it,
+// then tries the keys that edit text (Backspace, Delete, Ctrl+V).
 void TypeInto(const TControl* control, const std::string& text);
 
 std::vector<TColor> CellColors();

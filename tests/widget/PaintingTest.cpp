@@ -1,0 +1,194 @@
+// Choosing a color on the palette and painting cells, through real clicks.
+#include "exercise/ColorCodes.h"
+#include "support/Driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QToolTip>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Swatch {
+    TEdit* Tfm::*member;
+    TColorCode code;
+    const char* label;
+    TColor value;
+};
+
+const Swatch swatches[] = {
+    {&Tfm::Edit1, 1, "Rouge", 0x0000FF},  {&Tfm::Edit2, 2, "Vert", 0x00FF00}, {&Tfm::Edit3, 3, "Jaune", 0x00FFFF},
+    {&Tfm::Edit4, 4, "Rose", 0xFF00FF},   {&Tfm::Edit5, 5, "Bleu", 0xFFFF00},
+    {&Tfm::Edit6, 0, "Aucune (blanc)", 0xFFFFFF},
+};
+
+class PaintingTest : public WindowTest {
+protected:
+    void Pick(const Swatch& swatch) { ClickOn(fm->*swatch.member); }
+};
+
+TEST_F(PaintingTest, EachSwatchSetsItsCodeAndLabelAndTouchesNoCell)
+{
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit3);
+    ClickOn(fm->Edit8);
+    const std::vector<TColor> cells = CellColors();
+    for (const Swatch& swatch : swatches) {
+        SCOPED_TRACE(swatch.label);
+        Pick(swatch);
+        EXPECT_EQ(selectedColor, swatch.code);
+        EXPECT_EQ(fm->Label2->Caption(), swatch.label);
+        EXPECT_EQ(CellColors(), cells);
+        EXPECT_EQ((fm->*swatch.member)->Color(), ColorValue(swatch.code)) << "swatches keep their colors";
+        Pick(swatch);  // a second click on the same swatch changes nothing
+        EXPECT_EQ(selectedColor, swatch.code);
+        EXPECT_EQ(fm->Label2->Caption(), swatch.label);
+    }
+}
+
+// Every cell with every color: that cell alone takes exactly the color's
+// value, and the choice stays as it was.
+TEST_F(PaintingTest, ACellClickPaintsThatCellAloneWithTheChosenValue)
+{
+    ClickOn(fm->debut);
+    for (std::size_t index = 1; index <= cellCount; ++index) {
+        for (const Swatch& swatch : swatches) {
+            SCOPED_TRACE(std::string(swatch.label) + " on cell " + std::to_string(index));
+            ClickOn(fm->debut);
+            Pick(swatch);
+            ClickOn(numberCells[index]);
+            std::vector<TColor> want(cellCount, clWhite);
+            want[index - 1] = swatch.value;
+            ASSERT_EQ(CellColors(), want);
+            ASSERT_EQ(swatch.value, ColorValue(swatch.code));
+            EXPECT_EQ(selectedColor, swatch.code);
+            EXPECT_EQ(fm->Label2->Caption(), swatch.label);
+        }
+    }
+}
+
+TEST_F(PaintingTest, Edit12IsEntrySixAndAClickPaintsItAlone)
+{
+    ASSERT_EQ(numberCells[6], fm->Edit12);
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit5);
+    ClickOn(fm->Edit12);
+    EXPECT_EQ(CellColors(), (std::vector<TColor>{clWhite, clWhite, clWhite, clWhite, clWhite, clAqua, clWhite, clWhite,
+                                                 clWhite, clWhite}));
+}
+
+TEST_F(PaintingTest, NouvelleListeResetsTheChoiceSoACellThenTurnsWhite)
+{
+    ClickOn(fm->Edit1);
+    ClickOn(fm->debut);
+    EXPECT_EQ(selectedColor, 0);
+    EXPECT_EQ(fm->Label2->Caption(), "Aucune");
+    ClickOn(fm->Edit2);
+    ClickOn(fm->Edit6);
+    ClickOn(fm->Edit9);
+    EXPECT_EQ(fm->Label2->Caption(), "Aucune (blanc)") << "the white swatch names itself";
+    EXPECT_EQ(numberCells[3]->Color(), 0xFFFFFFU);
+}
+
+TEST_F(PaintingTest, WhiteErasesAndTheLastColorChosenWins)
+{
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit1);
+    ClickOn(fm->Edit7);
+    ClickOn(fm->Edit7);
+    EXPECT_EQ(fm->Edit7->Color(), clRed);
+    ClickOn(fm->Edit4);
+    ClickOn(fm->Edit7);
+    EXPECT_EQ(fm->Edit7->Color(), clFuchsia);
+    ClickOn(fm->Edit6);
+    ClickOn(fm->Edit7);
+    EXPECT_EQ(fm->Edit7->Color(), 0xFFFFFFU) << "exactly white, as Nouvelle liste leaves it";
+}
+
+TEST_F(PaintingTest, PaintingWorksBeforeTheFirstExerciseAndAfterACheck)
+{
+    ClickOn(fm->Edit10);
+    EXPECT_EQ(fm->Edit10->Color(), 0xFFFFFFU) << "white, not the system's window color";
+    ClickOn(fm->Edit2);
+    ClickOn(fm->Edit11);
+    EXPECT_EQ(fm->Edit11->Color(), clLime);
+    EXPECT_EQ(fm->Edit11->Text(), "");
+
+    ClickOn(fm->debut);
+    {
+        MessageBoxAnswerer answerer;
+        ClickOn(fm->valid);
+    }
+    ClickOn(fm->Edit3);
+    ClickOn(fm->Edit16);
+    EXPECT_EQ(fm->Edit16->Color(), clYellow);
+}
+
+TEST_F(PaintingTest, WritingANumberIntoACellPaintsNothing)
+{
+    ClickOn(fm->Edit1);
+    fm->Edit7->SetText("405");
+    fm->Edit7->SetTag(405);
+    EXPECT_EQ(fm->Edit7->Color(), clWindow);
+    EXPECT_EQ(selectedColor, ccRed);
+}
+
+TEST_F(PaintingTest, TypingIntoAFocusedCellOrSwatchChangesNothing)
+{
+    QApplication::clipboard()->setText(QStringLiteral("77"));  // something Ctrl+V could paste
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit5);
+    ClickOn(fm->Edit13);
+    for (const TEdit* box : {fm->Edit13, fm->Edit14, fm->Edit1, fm->Edit6}) {
+        SCOPED_TRACE(box->Name());
+        const std::string text = box->Text();
+        const TColor color = box->Color();
+        TypeInto(box, "12 ab");
+        EXPECT_TRUE(box->Handle()->hasFocus());
+        EXPECT_EQ(box->Text(), text);
+        EXPECT_EQ(box->Color(), color);
+    }
+    EXPECT_EQ(selectedColor, ccAqua);
+}
+
+struct HintCase {
+    const char* control;
+    const char* hint;  // "" where none pops up
+};
+
+class HintTest : public WindowTest, public ::testing::WithParamInterface<HintCase> {};
+
+// Rest the pointer on the control and wait for the tool tip.
+TEST_P(HintTest, RestingTheMouseShowsTheHintExactly)
+{
+    fm->valid->SetVisible(true);
+    QToolTip::hideText();
+    QTest::qWait(50);
+    QWidget* widget = fm->Handle()->findChild<QWidget*>(QString::fromUtf8(GetParam().control));
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseMove(widget, widget->rect().center() - QPoint(1, 1));
+    QTest::mouseMove(widget, widget->rect().center());
+    const QString want = QString::fromUtf8(GetParam().hint);
+    if (want.isEmpty()) {
+        QTest::qWait(1500);
+        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+    } else {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::text(), want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, HintTest,
+    ::testing::Values(HintCase{"Edit1", "Cliquez sur la couleur que vous voulez utiliser"},
+                      HintCase{"Edit6", "Cliquez sur la couleur que vous voulez utiliser"},
+                      HintCase{"Edit7", "Cliquez sur chaque nombre que vous voulez colorier"},
+                      HintCase{"Edit16", "Cliquez sur chaque nombre que vous voulez colorier"},
+                      HintCase{"debut", "Cliquez ici pour commencer"},
+                      HintCase{"valid", "Cliquez ici pour faire contrôler vos réponses"},
+                      HintCase{"fin", ""}, HintCase{"Label1", ""}, HintCase{"Label4", ""}));
+
+}  // namespace
