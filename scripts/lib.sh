@@ -19,6 +19,8 @@ TEST_PACKAGES=(
   xdotool                  # moves and clicks its mouse
   x11-utils                # xprop, xwininfo
   libx11-dev               # tests read the screen and window properties
+  dbus-daemon at-spi2-core # a session bus carrying the accessibility interface
+  libatspi2.0-dev          # tests read the window as a screen reader does
 )
 
 # Installs those of the named packages that are not installed yet.

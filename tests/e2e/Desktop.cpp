@@ -1,0 +1,482 @@
+#include "e2e/Desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <atspi/atspi.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+Display* X(void* display) { return static_cast<Display*>(display); }
+
+// The current environment with some variables replaced, added or (named
+// without a value) removed, built
+// before fork so that the child only calls exec.
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& overrides)
+{
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string line(*entry);
+        const std::string key = line.substr(0, line.find('='));
+        bool replaced = false;
+        for (const std::string& o : overrides)
+            replaced = replaced || o.substr(0, o.find('=')) == key;
+        if (!replaced)
+            merged.push_back(line);
+    }
+    for (const std::string& o : overrides)
+        if (o.find('=') != std::string::npos)
+            merged.push_back(o);
+    return merged;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts argv[0] (looked up in PATH). The child may keep keepFd open, gets
+// stderrFd as its standard error when given, and leads its own process
+// group when newGroup is set, so that it can be stopped with all it starts.
+pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& overrides, int keepFd = -1,
+            int stderrFd = -1, bool newGroup = false)
+{
+    std::vector<std::string> environment = MergedEnvironment(overrides);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> envp = Pointers(environment);
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (newGroup)
+            setpgid(0, 0);
+        if (stderrFd >= 0)
+            dup2(stderrFd, STDERR_FILENO);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        if (keepFd < 0)
+            dup2(devNull, STDOUT_FILENO);  // the tools' chatter stays out of the test log
+        for (int fd = 3; fd < 256; ++fd)
+            if (fd != keepFd)
+                close(fd);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Reads one line that a child writes to a pipe, within a few seconds.
+std::string ReadLine(int fd)
+{
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(fd, &c, 1) != 1 || c == '\n')
+            break;
+        line += c;
+    }
+    return line;
+}
+
+void StopGroup(pid_t leader)
+{
+    if (leader <= 0)
+        return;
+    kill(-leader, SIGTERM);
+    for (int i = 0; i < 200 && waitpid(leader, nullptr, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    kill(-leader, SIGKILL);
+    waitpid(leader, nullptr, WNOHANG);
+}
+
+Accessible Copy(AtspiAccessible* node, int depth)
+{
+    Accessible copy;
+    GError* error = nullptr;
+    if (gchar* role = atspi_accessible_get_role_name(node, &error)) {
+        copy.role = role;
+        g_free(role);
+    }
+    g_clear_error(&error);
+    if (gchar* name = atspi_accessible_get_name(node, &error)) {
+        copy.name = name;
+        g_free(name);
+    }
+    g_clear_error(&error);
+    if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
+        if (gchar* contents = atspi_text_get_text(text, 0, -1, &error)) {
+            copy.text = contents;
+            g_free(contents);
+        }
+        g_clear_error(&error);
+        g_object_unref(text);
+    }
+    if (AtspiComponent* component = atspi_accessible_get_component_iface(node)) {
+        if (AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error)) {
+            copy.x = r->x;
+            copy.y = r->y;
+            copy.width = r->width;
+            copy.height = r->height;
+            g_free(r);
+        }
+        g_clear_error(&error);
+        g_object_unref(component);
+    }
+    if (AtspiStateSet* states = atspi_accessible_get_state_set(node)) {
+        copy.showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        g_object_unref(states);
+    }
+    const int count = depth > 12 ? 0 : atspi_accessible_get_child_count(node, &error);
+    g_clear_error(&error);
+    for (int i = 0; i < count; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
+        g_clear_error(&error);
+        if (child != nullptr) {
+            copy.children.push_back(Copy(child, depth + 1));
+            g_object_unref(child);
+        }
+    }
+    return copy;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string ToString(const Rgb& c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+Screenshot::Screenshot(int width, int height, std::vector<Rgb> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels))
+{
+}
+
+void Screenshot::SavePpm(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width_ << ' ' << height_ << "\n255\n";
+    for (const Rgb& p : pixels_)
+        out << static_cast<char>(p.r) << static_cast<char>(p.g) << static_cast<char>(p.b);
+}
+
+const Accessible* Accessible::Find(const std::function<bool(const Accessible&)>& match) const
+{
+    if (match(*this))
+        return this;
+    for (const Accessible& child : children)
+        if (const Accessible* found = child.Find(match))
+            return found;
+    return nullptr;
+}
+
+std::vector<const Accessible*> Accessible::FindAll(const std::function<bool(const Accessible&)>& match) const
+{
+    std::vector<const Accessible*> found;
+    if (match(*this))
+        found.push_back(this);
+    for (const Accessible& child : children)
+        for (const Accessible* f : child.FindAll(match))
+            found.push_back(f);
+    return found;
+}
+
+// ---- Desktop --------------------------------------------------------------
+
+Desktop& Desktop::Get()
+{
+    static Desktop desktop;
+    return desktop;
+}
+
+Desktop::Desktop()
+{
+    // Services the session bus starts are reparented here when it stops,
+    // and reaped in Stop(): nothing is left behind, not even a zombie.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                   "tcp", "-noreset"},
+                  {}, pipeFds[1], -1, true);
+    close(pipeFds[1]);
+    const std::string number = ReadLine(pipeFds[0]);
+    close(pipeFds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+    display_ = ":" + number;
+
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    busDaemon_ = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(pipeFds[1])},
+                       {"DISPLAY=" + display_}, pipeFds[1], -1, true);
+    close(pipeFds[1]);
+    bus_ = ReadLine(pipeFds[0]);
+    close(pipeFds[0]);
+    if (bus_.empty())
+        throw std::runtime_error("dbus-daemon did not start");
+
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_.c_str(), 1);
+    x_ = XOpenDisplay(display_.c_str());
+    if (x_ == nullptr)
+        throw std::runtime_error("cannot open " + display_);
+    atspi_init();
+    atspi_set_timeout(3000, 10000);
+}
+
+Desktop::~Desktop() { Stop(); }
+
+void Desktop::Stop()
+{
+    if (x_ != nullptr) {
+        atspi_exit();
+        XCloseDisplay(X(x_));
+        x_ = nullptr;
+    }
+    StopGroup(busDaemon_);
+    busDaemon_ = -1;
+    StopGroup(xvfb_);
+    xvfb_ = -1;
+    WaitFor([] { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }, 3s);
+}
+
+Screenshot Desktop::Capture() const
+{
+    Display* d = X(x_);
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(d, root, &attributes);
+    XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    std::vector<Rgb> pixels;
+    pixels.reserve(static_cast<std::size_t>(attributes.width * attributes.height));
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            pixels.push_back({static_cast<int>((p >> 16U) & 0xFFU), static_cast<int>((p >> 8U) & 0xFFU),
+                              static_cast<int>(p & 0xFFU)});
+        }
+    XDestroyImage(image);
+    return Screenshot(attributes.width, attributes.height, std::move(pixels));
+}
+
+void Desktop::MoveMouse(Point where) const
+{
+    const pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y)},
+                            {"DISPLAY=" + display_});
+    waitpid(pid, nullptr, 0);
+}
+
+void Desktop::Click(Point where) const
+{
+    const pid_t pid = Spawn(
+        {"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y), "click", "1"},
+        {"DISPLAY=" + display_});
+    waitpid(pid, nullptr, 0);
+}
+
+std::string Desktop::WindowTitle(unsigned long window) const
+{
+    Display* d = X(x_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+unsigned long Desktop::FindWindow(const std::string& title) const
+{
+    Display* d = X(x_);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(d, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            WindowTitle(children[i]) == title)
+            found = children[i];
+    }
+    XFree(children);
+    return found;
+}
+
+Point Desktop::ClientOrigin(unsigned long window) const
+{
+    Display* d = X(x_);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+std::vector<Desktop::Icon> Desktop::WindowIcons(unsigned long window) const
+{
+    Display* d = X(x_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Icon> icons;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success ||
+        data == nullptr)
+        return icons;
+    // Format-32 properties come back as longs, one value each.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i + 2 <= count;) {
+        Icon icon{static_cast<int>(values[i]), static_cast<int>(values[i + 1]), {}};
+        i += 2;
+        const auto size = static_cast<unsigned long>(icon.width * icon.height);
+        for (unsigned long k = 0; k < size && i < count; ++k, ++i)
+            icon.argb.push_back(static_cast<std::uint32_t>(values[i]));
+        icons.push_back(std::move(icon));
+    }
+    XFree(data);
+    return icons;
+}
+
+void Desktop::SendDeleteWindow(unsigned long window) const
+{
+    Display* d = X(x_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
+}
+
+std::optional<Accessible> Desktop::AccessibleTree(pid_t pid) const
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    GError* error = nullptr;
+    std::optional<Accessible> tree;
+    const int count = atspi_accessible_get_child_count(desktop, &error);
+    g_clear_error(&error);
+    for (int i = 0; i < count && !tree; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+        g_clear_error(&error);
+        if (app == nullptr)
+            continue;
+        if (atspi_accessible_get_process_id(app, &error) == static_cast<guint>(pid)) {
+            atspi_accessible_clear_cache(app);
+            tree = Copy(app, 0);
+        }
+        g_clear_error(&error);
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    return tree;
+}
+
+// ---- Process --------------------------------------------------------------
+
+Process::Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr)
+{
+    int pipeFds[2] = {-1, -1};
+    if (captureStderr && pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_ = Spawn({path}, environment, -1, captureStderr ? pipeFds[1] : -1);
+    if (captureStderr) {
+        close(pipeFds[1]);
+        stderrPipe_ = pipeFds[0];
+    }
+}
+
+Process::~Process()
+{
+    if (Running()) {
+        kill(pid_, SIGTERM);
+        if (!Wait(2s)) {
+            kill(pid_, SIGKILL);
+            Wait(2s);
+        }
+    }
+    if (stderrPipe_ >= 0)
+        close(stderrPipe_);
+}
+
+std::optional<int> Process::Wait(std::chrono::milliseconds timeout)
+{
+    WaitFor(
+        [this] {
+            if (status_)
+                return true;
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+                coreDumped_ = WIFSIGNALED(raw) && WCOREDUMP(raw);
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            }
+            return status_.has_value();
+        },
+        timeout);
+    return status_;
+}
+
+bool Process::Running() { return !Wait(0ms).has_value(); }
+
+std::string Process::Stderr()
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (stderrPipe_ >= 0 && (n = read(stderrPipe_, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+}  // namespace e2e

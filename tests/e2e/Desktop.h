@@ -1,0 +1,129 @@
+// A private desktop for end-to-end tests: a virtual X server (Xvfb) and a
+// session bus that carries the accessibility interface, both started once
+// per test program and stopped with it. The program under test is started
+// on it as a separate process and used only from outside: the mouse
+// (xdotool), the screen's pixels, window properties, and what the window
+// tells a screen reader (AT-SPI).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Polls until the predicate holds or the time is up; says which.
+bool WaitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = 10s);
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+std::string ToString(const Rgb& color);
+inline void PrintTo(const Rgb& color, std::ostream* out) { *out << ToString(color); }
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+class Screenshot {
+public:
+    Screenshot(int width, int height, std::vector<Rgb> pixels);
+    Rgb At(int x, int y) const { return pixels_.at(static_cast<std::size_t>(y * width_ + x)); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SavePpm(const std::string& path) const;
+
+private:
+    int width_, height_;
+    std::vector<Rgb> pixels_;
+};
+
+// One node of an application's accessibility tree, copied out.
+struct Accessible {
+    std::string role;  // AT-SPI role name: "push button", "text", "label", "alert", ...
+    std::string name;
+    std::string text;  // contents of a text field
+    int x = 0, y = 0, width = 0, height = 0;  // on the screen
+    bool showing = false;
+    std::vector<Accessible> children;
+
+    // Depth-first search of this node and those under it.
+    const Accessible* Find(const std::function<bool(const Accessible&)>& match) const;
+    std::vector<const Accessible*> FindAll(const std::function<bool(const Accessible&)>& match) const;
+    Point Center() const { return {x + width / 2, y + height / 2}; }
+};
+
+class Desktop {
+public:
+    static Desktop& Get();  // started on first use
+    void Stop();
+
+    const std::string& DisplayName() const { return display_; }
+    const std::string& BusAddress() const { return bus_; }
+
+    Screenshot Capture() const;
+    void MoveMouse(Point where) const;
+    void Click(Point where) const;
+
+    // The top-level window with this title that belongs to nobody else yet;
+    // 0 if none is mapped.
+    unsigned long FindWindow(const std::string& title) const;
+    std::string WindowTitle(unsigned long window) const;
+    Point ClientOrigin(unsigned long window) const;  // on the screen
+    // _NET_WM_ICON: each icon as width, height and ARGB pixels.
+    struct Icon {
+        int width, height;
+        std::vector<std::uint32_t> argb;
+    };
+    std::vector<Icon> WindowIcons(unsigned long window) const;
+    // Asks the window to close, as a window manager's close box does.
+    void SendDeleteWindow(unsigned long window) const;
+
+    // The accessibility tree of the application run by this process id.
+    std::optional<Accessible> AccessibleTree(pid_t pid) const;
+
+private:
+    Desktop();
+    ~Desktop();
+    std::string display_;
+    std::string bus_;
+    pid_t xvfb_ = -1;
+    pid_t busDaemon_ = -1;
+    void* x_ = nullptr;  // Display*
+};
+
+// A program started on the desktop, killed if still running when destroyed.
+// Its environment is this process's with each "NAME=value" set and each
+// bare "NAME" removed.
+class Process {
+public:
+    Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr = false);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // The exit status once the process has ended, or nothing after timeout.
+    // A process killed by a signal reports 128 + the signal number.
+    std::optional<int> Wait(std::chrono::milliseconds timeout = 10s);
+    bool Running();
+    bool DumpedCore() const { return coreDumped_; }
+    std::string Stderr();
+
+private:
+    pid_t pid_ = -1;
+    int stderrPipe_ = -1;
+    std::optional<int> status_;
+    bool coreDumped_ = false;
+};
+
+}  // namespace e2e

@@ -1,0 +1,395 @@
+// The real program under a virtual X server, used only from outside as a
+// pupil at a screen would: the mouse, the pixels on the screen, window
+// properties, and what a screen reader is told. The answers are worked out
+// here from what the window shows, independently of the program's code.
+#include "e2e/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+struct Rect {
+    int left, top, width, height;
+};
+
+// Where the window's layout puts things, in client coordinates.
+constexpr Rect nouvelleListe{40, 16, 97, 25};
+constexpr Rect controler{192, 200, 97, 25};
+constexpr Rect quitter{544, 16, 97, 25};
+constexpr Rect instruction{40, 56, 4, 18};
+Rect Swatch(int i) { return {480 + 24 * i, 96, 25, 23}; }      // 0 red ... 5 white
+Rect Cell(int i) { return {64 + 72 * (i % 5), i < 5 ? 96 : 136, 65, 34}; }  // 0-9
+
+const Rgb white{255, 255, 255};
+const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, white};
+// The instruction's color words, their swatch and what they look like.
+const std::map<std::string, int> swatchOfWord{{"rouge", 0}, {"vert", 1}, {"jaune", 2}, {"rose", 3}, {"bleu", 4}};
+
+const std::string cellHint = "Cliquez sur chaque nombre que vous voulez colorier";
+const std::string bravo = "Bravo !";
+const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+
+struct Rule {
+    int divisor1, divisor2;
+    int swatch1, swatch2, swatchBoth;
+
+    // The swatch a number must be painted with; 5 (white) for neither.
+    int SwatchFor(int n) const
+    {
+        const bool a = n % divisor1 == 0, b = n % divisor2 == 0;
+        return a && b ? swatchBoth : a ? swatch1 : b ? swatch2 : 5;
+    }
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop_ = &Desktop::Get();
+        program_ = std::make_unique<Process>(TROMPILA_BINARY, std::vector<std::string>{
+                                                                  "DISPLAY=" + desktop_->DisplayName(),
+                                                                  "DBUS_SESSION_BUS_ADDRESS=" + desktop_->BusAddress(),
+                                                                  "QT_QPA_PLATFORM=xcb",
+                                                                  "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                                              });
+        ASSERT_TRUE(WaitFor([this] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }))
+            << "no window titled TROMPILA";
+        origin_ = desktop_->ClientOrigin(window_);
+        ASSERT_TRUE(WaitFor([this] { return Find("push button", "Quitter").has_value(); }, 20s))
+            << "the window never told the accessibility bus about itself";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::filesystem::create_directories(E2E_ARTIFACTS);
+            const std::string path =
+                std::string(E2E_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name() + ".ppm";
+            desktop_->Capture().SavePpm(path);
+            std::cout << "Screenshot of the failure: " << path << "\n";
+        }
+        program_.reset();
+    }
+
+    Point Center(const Rect& r) const { return {origin_.x + r.left + r.width / 2, origin_.y + r.top + r.height / 2}; }
+    void Click(const Rect& r) const { desktop_->Click(Center(r)); }
+
+    // A cell's background, read to the right of its left-aligned number.
+    Rgb CellColor(int i) const
+    {
+        const Rect r = Cell(i);
+        return desktop_->Capture().At(origin_.x + r.left + r.width - 8, origin_.y + r.top + r.height / 2);
+    }
+    std::vector<Rgb> CellColors() const
+    {
+        const Screenshot shot = desktop_->Capture();
+        std::vector<Rgb> colors;
+        for (int i = 0; i < 10; ++i) {
+            const Rect r = Cell(i);
+            colors.push_back(shot.At(origin_.x + r.left + r.width - 8, origin_.y + r.top + r.height / 2));
+        }
+        return colors;
+    }
+    // True when every pixel of the area has the window's background color.
+    bool Blank(const Rect& r) const
+    {
+        const Screenshot shot = desktop_->Capture();
+        const Rgb background = shot.At(origin_.x + 2, origin_.y + 2);
+        for (int y = r.top; y < r.top + r.height; ++y)
+            for (int x = r.left; x < r.left + r.width; ++x)
+                if (!(shot.At(origin_.x + x, origin_.y + y) == background))
+                    return false;
+        return true;
+    }
+
+    std::optional<Accessible> Tree() const { return desktop_->AccessibleTree(program_->Pid()); }
+    std::optional<Accessible> Find(const std::string& role, const std::string& name) const
+    {
+        const auto tree = Tree();
+        if (!tree)
+            return std::nullopt;
+        const Accessible* found =
+            tree->Find([&](const Accessible& a) { return a.role == role && a.name == name; });
+        return found ? std::optional<Accessible>(*found) : std::nullopt;
+    }
+    bool Showing(const std::string& role, const std::string& name) const
+    {
+        const auto found = Find(role, name);
+        return found && found->showing;
+    }
+
+    // The ten numbers, as a screen reader reads the cells, upper row first.
+    std::vector<int> Numbers() const
+    {
+        std::vector<int> numbers;
+        const auto tree = Tree();
+        if (!tree)
+            return numbers;
+        for (int i = 0; i < 10; ++i) {
+            const Rect r = Cell(i);
+            const Accessible* cell = tree->Find([&](const Accessible& a) {
+                return a.role == "text" && a.x == origin_.x + r.left && a.y == origin_.y + r.top;
+            });
+            if (cell == nullptr || cell->text.empty())
+                return {};
+            numbers.push_back(std::stoi(cell->text));
+        }
+        return numbers;
+    }
+
+    std::string Instruction() const
+    {
+        const auto tree = Tree();
+        const Accessible* label = tree ? tree->Find([&](const Accessible& a) {
+            return a.role == "label" && a.x == origin_.x + instruction.left && a.y == origin_.y + instruction.top;
+        })
+                                       : nullptr;
+        return label ? label->name : "";
+    }
+
+    std::optional<Rule> ReadRule() const
+    {
+        static const std::regex sentence("Coloriez en (\\w+) les multiples de (\\d), en (\\w+) les multiples de (\\d) "
+                                         "et en (\\w+) les multiples des deux à la fois\\.");
+        std::smatch m;
+        const std::string text = Instruction();
+        if (!std::regex_match(text, m, sentence))
+            return std::nullopt;
+        return Rule{std::stoi(m[2]), std::stoi(m[4]), swatchOfWord.at(m[1]), swatchOfWord.at(m[3]),
+                    swatchOfWord.at(m[5])};
+    }
+
+    // Presses Nouvelle liste and waits for ten numbers and a rule.
+    std::pair<std::vector<int>, Rule> NewExercise()
+    {
+        Click(nouvelleListe);
+        std::vector<int> numbers;
+        std::optional<Rule> rule;
+        EXPECT_TRUE(WaitFor([&] {
+            numbers = Numbers();
+            rule = ReadRule();
+            return numbers.size() == 10 && rule.has_value() && Showing("push button", "Contrôler");
+        })) << "instruction: "
+            << Instruction();
+        return {numbers, rule.value_or(Rule{2, 3, 0, 1, 2})};
+    }
+
+    void Paint(int cell, int swatch)
+    {
+        Click(Swatch(swatch));
+        Click(Cell(cell));
+        EXPECT_TRUE(WaitFor([&] { return CellColor(cell) == swatchColors[static_cast<std::size_t>(swatch)]; }))
+            << "cell " << cell << " shows " << ToString(CellColor(cell));
+    }
+
+    // The open message box's text, once one is open.
+    std::string WaitForMessage(Accessible* okButton) const
+    {
+        std::string text;
+        WaitFor([&] {
+            const auto tree = Tree();
+            const Accessible* box = tree ? tree->Find([](const Accessible& a) { return a.role == "alert"; }) : nullptr;
+            if (box == nullptr)
+                return false;
+            const auto buttons = box->FindAll([](const Accessible& a) { return a.role == "push button"; });
+            const auto labels =
+                box->FindAll([](const Accessible& a) { return a.role == "label" && !a.name.empty(); });
+            if (buttons.size() != 1 || labels.empty())
+                return false;
+            EXPECT_EQ(box->name, "trompila") << "the box is captioned with the program's name";
+            *okButton = *buttons.front();
+            text = labels.front()->name;
+            return true;
+        });
+        return text;
+    }
+
+    Desktop* desktop_ = nullptr;
+    std::unique_ptr<Process> program_;
+    unsigned long window_ = 0;
+    Point origin_;
+};
+
+TEST_F(ProgramTest, TheWindowShowsItsTitleSwatchesAndEmptyCells)
+{
+    EXPECT_EQ(desktop_->WindowTitle(window_), "TROMPILA");
+    const Screenshot shot = desktop_->Capture();
+    for (int i = 0; i < 6; ++i) {
+        const Point c = Center(Swatch(i));
+        EXPECT_EQ(ToString(shot.At(c.x, c.y)), ToString(swatchColors[static_cast<std::size_t>(i)])) << "swatch " << i;
+    }
+    const auto tree = Tree();
+    ASSERT_TRUE(tree);
+    const auto cells = tree->FindAll([](const Accessible& a) { return a.role == "text" && a.width == 65; });
+    EXPECT_EQ(cells.size(), 10U);
+    for (const Accessible* cell : cells)
+        EXPECT_EQ(cell->text, "");
+    EXPECT_FALSE(Showing("push button", "Contrôler"));
+    EXPECT_TRUE(Blank(controler)) << "Contrôler is not on the screen";
+    EXPECT_EQ(Instruction(), "");
+}
+
+TEST_F(ProgramTest, NouvelleListeFillsTheCellsAndTheInstruction)
+{
+    EXPECT_TRUE(Blank(controler));
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 10U) << "pairwise distinct";
+    for (const int n : numbers) {
+        EXPECT_GE(n, 11);
+        EXPECT_LE(n, 9999);
+    }
+    EXPECT_LT(rule.divisor1, rule.divisor2);
+    EXPECT_EQ(std::set<int>({rule.swatch1, rule.swatch2, rule.swatchBoth}).size(), 3U);
+    EXPECT_FALSE(Blank(controler)) << "Contrôler is drawn";
+    EXPECT_EQ(CellColors(), std::vector<Rgb>(10, white));
+}
+
+TEST_F(ProgramTest, ASwatchThenACellPaintsExactlyThatCell)
+{
+    NewExercise();
+    std::vector<Rgb> want(10, white);
+    for (const auto& [cell, swatch] : {std::pair{0, 0}, std::pair{6, 4}, std::pair{9, 2}, std::pair{0, 5}}) {
+        Paint(cell, swatch);
+        want[static_cast<std::size_t>(cell)] = swatchColors[static_cast<std::size_t>(swatch)];
+        EXPECT_EQ(CellColors(), want);
+    }
+}
+
+TEST_F(ProgramTest, AWrongAnswerIsCorrectedOnTheScreenAfterOk)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    // Cell 0 takes a color its number must not have; the rest stay white.
+    const int wrong = rule.SwatchFor(numbers[0]) == 0 ? 1 : 0;
+    Paint(0, wrong);
+    const std::vector<Rgb> before = CellColors();
+
+    Click(controler);
+    Accessible ok;
+    EXPECT_EQ(WaitForMessage(&ok), correction);
+    // While the box is open the window takes no click and nothing changes
+    // (cells 0 and 5, at the left, are not under the box).
+    Click(Swatch(4));
+    Click(Cell(5));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(CellColors()[0], before[0]);
+    EXPECT_EQ(CellColors()[5], before[5]);
+    EXPECT_TRUE(Showing("push button", "Contrôler"));
+
+    desktop_->Click(ok.Center());
+    std::vector<Rgb> want;
+    for (const int n : numbers)
+        want.push_back(swatchColors[static_cast<std::size_t>(rule.SwatchFor(n))]);
+    EXPECT_TRUE(WaitFor([&] { return CellColors() == want; }));
+    EXPECT_TRUE(WaitFor([&] { return Blank(controler); })) << "Contrôler is gone";
+    EXPECT_FALSE(Showing("push button", "Contrôler"));
+}
+
+TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    for (int i = 0; i < 10; ++i)
+        if (rule.SwatchFor(numbers[static_cast<std::size_t>(i)]) != 5)
+            Paint(i, rule.SwatchFor(numbers[static_cast<std::size_t>(i)]));
+    const std::vector<Rgb> painted = CellColors();
+
+    Click(controler);
+    Accessible ok;
+    EXPECT_EQ(WaitForMessage(&ok), bravo);
+    desktop_->Click(ok.Center());
+    EXPECT_TRUE(WaitFor([&] { return Blank(controler); }));
+    EXPECT_EQ(CellColors(), painted) << "the pupil's colors stay";
+}
+
+// The title bar's icon is the speckled picture without the digit: the same
+// pixels as the window icon's source, 32 by 32.
+TEST_F(ProgramTest, TheWindowIconIsTheSpeckledPictureWithoutTheDigit)
+{
+    std::vector<Desktop::Icon> icons;
+    ASSERT_TRUE(WaitFor([&] { return !(icons = desktop_->WindowIcons(window_)).empty(); }));
+    const auto icon = std::find_if(icons.begin(), icons.end(), [](const auto& i) { return i.width == 32; });
+    ASSERT_NE(icon, icons.end());
+    ASSERT_EQ(icon->height, 32);
+
+    // Parse the XPM source: "32 32 16 1", then 16 "<key> c #RRGGBB", then rows.
+    std::ifstream xpm(WINDOW_ICON_XPM);
+    std::vector<std::string> strings;
+    for (std::string line; std::getline(xpm, line);)
+        if (const auto open = line.find('"'); open != std::string::npos)
+            strings.push_back(line.substr(open + 1, line.rfind('"') - open - 1));
+    ASSERT_EQ(strings.size(), 1U + 16U + 32U);
+    std::map<char, std::uint32_t> palette;
+    for (int i = 1; i <= 16; ++i)
+        palette[strings[static_cast<std::size_t>(i)][0]] =
+            0xFF000000U | static_cast<std::uint32_t>(std::stoul(strings[static_cast<std::size_t>(i)].substr(5), nullptr, 16));
+    int differences = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            differences += icon->argb[static_cast<std::size_t>(y * 32 + x)] !=
+                                   palette[strings[static_cast<std::size_t>(17 + y)][static_cast<std::size_t>(x)]]
+                               ? 1
+                               : 0;
+    EXPECT_EQ(differences, 0);
+}
+
+TEST_F(ProgramTest, QuitterEndsTheProgramWithExitCodeZero)
+{
+    NewExercise();
+    Paint(2, 3);
+    Click(quitter);
+    EXPECT_EQ(program_->Wait(), std::optional<int>(0));
+}
+
+TEST_F(ProgramTest, ACloseRequestFromTheWindowSystemEndsItWithExitCodeZero)
+{
+    NewExercise();
+    desktop_->SendDeleteWindow(window_);
+    EXPECT_EQ(program_->Wait(), std::optional<int>(0)) << "closed at once, no question asked";
+}
+
+TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
+{
+    // Without a window manager nothing activates the window; a click on an
+    // empty spot does, as the pupil's first click would.
+    Click({300, 250, 1, 1});
+    desktop_->MoveMouse(Center(Cell(7)));
+    desktop_->MoveMouse({Center(Cell(7)).x + 1, Center(Cell(7)).y});
+    EXPECT_TRUE(WaitFor([&] {
+        const auto tree = Tree();
+        return tree && tree->Find([](const Accessible& a) { return a.role == "tool tip" && a.name == cellHint; });
+    })) << "no tool tip reading \""
+        << cellHint << '"';
+}
+
+// Where no display can be reached the program says so in one line and
+// exits with a failure status, without aborting.
+TEST(NoDisplay, TheProgramSaysItNeedsADisplayAndExitsCleanly)
+{
+    for (const std::string& display : {std::string("DISPLAY=:4242"), std::string("DISPLAY")}) {
+        SCOPED_TRACE(display);
+        Process program(TROMPILA_BINARY, {display, "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, true);
+        const auto status = program.Wait();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 1);
+        EXPECT_FALSE(program.DumpedCore());
+        const std::string message = program.Stderr();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_NE(message.find("affichage graphique"), std::string::npos) << message;
+        EXPECT_NE(message.find("display"), std::string::npos) << message;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
