@@ -334,21 +334,29 @@ std::string Desktop::WindowTitle(unsigned long window) const
 
 unsigned long Desktop::FindWindow(const std::string& title) const
 {
+    // A window manager puts each top-level window inside a frame window of
+    // its own, so the search goes a few levels down from the root.
     Display* d = X(x_);
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    unsigned long found = 0;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(d, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-            WindowTitle(children[i]) == title)
-            found = children[i];
-    }
-    XFree(children);
-    return found;
+    std::function<unsigned long(Window, int)> search = [&](Window parentWindow, int depth) -> unsigned long {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        unsigned long found = 0;
+        if (XQueryTree(d, parentWindow, &root, &parent, &children, &count) == 0)
+            return 0;
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(d, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            if (WindowTitle(children[i]) == title)
+                found = children[i];
+            else if (depth < 3)
+                found = search(children[i], depth + 1);
+        }
+        XFree(children);
+        return found;
+    };
+    return search(DefaultRootWindow(d), 0);
 }
 
 Point Desktop::ClientOrigin(unsigned long window) const
@@ -360,29 +368,44 @@ Point Desktop::ClientOrigin(unsigned long window) const
     return {x, y};
 }
 
-std::vector<Desktop::Icon> Desktop::WindowIcons(unsigned long window) const
+Point Desktop::ClientSize(unsigned long window) const
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(X(x_), window, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+std::vector<long> Desktop::CardinalProperty(unsigned long window, const std::string& name) const
 {
     Display* d = X(x_);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(d, window != 0 ? window : DefaultRootWindow(d), XInternAtom(d, name.c_str(), False), 0,
+                           1 << 20, False, AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        // Format-32 properties come back as longs, one value each.
+        if (format == 32)
+            values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+        XFree(data);
+    }
+    return values;
+}
+
+std::vector<Desktop::Icon> Desktop::WindowIcons(unsigned long window) const
+{
+    const std::vector<long> values = CardinalProperty(window, "_NET_WM_ICON");
     std::vector<Icon> icons;
-    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) != Success ||
-        data == nullptr)
-        return icons;
-    // Format-32 properties come back as longs, one value each.
-    const auto* values = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i + 2 <= count;) {
+    for (std::size_t i = 0; i + 2 <= values.size();) {
         Icon icon{static_cast<int>(values[i]), static_cast<int>(values[i + 1]), {}};
         i += 2;
-        const auto size = static_cast<unsigned long>(icon.width * icon.height);
-        for (unsigned long k = 0; k < size && i < count; ++k, ++i)
+        const auto size = static_cast<std::size_t>(icon.width * icon.height);
+        for (std::size_t k = 0; k < size && i < values.size(); ++k, ++i)
             icon.argb.push_back(static_cast<std::uint32_t>(values[i]));
         icons.push_back(std::move(icon));
     }
-    XFree(data);
     return icons;
 }
 

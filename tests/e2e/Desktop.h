@@ -79,6 +79,10 @@ public:
     unsigned long FindWindow(const std::string& title) const;
     std::string WindowTitle(unsigned long window) const;
     Point ClientOrigin(unsigned long window) const;  // on the screen
+    Point ClientSize(unsigned long window) const;
+    // A property of 32-bit values (CARDINAL), empty when it is not set; the
+    // root window when window is 0.
+    std::vector<long> CardinalProperty(unsigned long window, const std::string& name) const;
     // _NET_WM_ICON: each icon as width, height and ARGB pixels.
     struct Icon {
         int width, height;

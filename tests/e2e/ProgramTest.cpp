@@ -373,6 +373,32 @@ TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
         << cellHint << '"';
 }
 
+// Under a window manager that draws a frame, the frame itself is 717 by 316
+// at 60,100, title bar included.
+TEST(WindowManager, TheOuterFrameHasTheLayoutsSizeAndPlace)
+{
+    Desktop& desktop = Desktop::Get();
+    Process windowManager("openbox", {"DISPLAY=" + desktop.DisplayName()});
+    ASSERT_TRUE(WaitFor([&] { return !desktop.CardinalProperty(0, "_NET_SUPPORTING_WM_CHECK").empty(); }))
+        << "openbox did not start";
+    Process program(TROMPILA_BINARY, {"DISPLAY=" + desktop.DisplayName(), "QT_QPA_PLATFORM=xcb"});
+    unsigned long window = 0;
+    std::vector<long> frame;  // left, right, top, bottom
+    ASSERT_TRUE(WaitFor([&] {
+        window = desktop.FindWindow("TROMPILA");
+        return window != 0 && (frame = desktop.CardinalProperty(window, "_NET_FRAME_EXTENTS")).size() == 4;
+    }));
+    ASSERT_GT(frame[2], 0) << "the window manager draws a title bar";
+    EXPECT_TRUE(WaitFor([&] {
+        const Point origin = desktop.ClientOrigin(window);
+        const Point size = desktop.ClientSize(window);
+        return origin.x - frame[0] == 60 && origin.y - frame[2] == 100 && size.x + frame[0] + frame[1] == 717 &&
+               size.y + frame[2] + frame[3] == 316;
+    })) << "client at " << desktop.ClientOrigin(window).x << "," << desktop.ClientOrigin(window).y << " size "
+        << desktop.ClientSize(window).x << "x" << desktop.ClientSize(window).y << ", frame " << frame[0] << " "
+        << frame[1] << " " << frame[2] << " " << frame[3];
+}
+
 // Where no display can be reached the program says so in one line and
 // exits with a failure status, without aborting.
 TEST(NoDisplay, TheProgramSaysItNeedsADisplayAndExitsCleanly)
