@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QApplication>
+#include <QLibraryInfo>
 
 #include <array>
 #include <string>
@@ -200,8 +201,15 @@ TEST_F(AnswerCheckTest, TheBoxHasOneOkButtonAndTheProgramsNameAsCaption)
     const SeenMessage seen = Check();
     EXPECT_EQ(seen.caption, Application->Title());
     EXPECT_EQ(seen.caption, QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString());
-    EXPECT_EQ(seen.buttons.size(), 1U);
+    ASSERT_EQ(seen.buttons.size(), 1U);
     EXPECT_TRUE(seen.modal);
+    // Qt's own texts are in French where Qt ships the translation ("OK"
+    // stays "OK" in French; "Cancel" shows that the translation is on).
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm")) {
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    }
+    EXPECT_EQ(QString::fromStdString(seen.buttons.front()).remove('&'),
+              QCoreApplication::translate("QPlatformTheme", "OK"));
 }
 
 TEST_F(AnswerCheckTest, ContrôlerComesBackOnlyWithNouvelleListe)
