@@ -77,10 +77,10 @@ struct MessageBoxAnswerer::Impl {
     QTimer timer;
 };
 
-MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen) : impl_(std::make_unique<Impl>())
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs) : impl_(std::make_unique<Impl>())
 {
     impl_->whileOpen = std::move(whileOpen);
-    impl_->timer.setInterval(5);
+    impl_->timer.setInterval(pollMs);
     QObject::connect(&impl_->timer, &QTimer::timeout, &impl_->timer, [impl = impl_.get()] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())

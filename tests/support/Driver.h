@@ -45,9 +45,10 @@ struct SeenMessage {
 
 // While it lives, answers every modal message box that opens: records what
 // it says, runs whileOpen with the box still open, then presses its button.
+// It looks for a box every pollMs milliseconds of a running event loop.
 class MessageBoxAnswerer {
 public:
-    explicit MessageBoxAnswerer(std::function<void()> whileOpen = {});
+    explicit MessageBoxAnswerer(std::function<void()> whileOpen = {}, int pollMs = 5);
     ~MessageBoxAnswerer();
     const std::vector<SeenMessage>& Seen() const;
 

@@ -1,0 +1,212 @@
+// Long random sequences of clicks on every control but "Quitter", from
+// fixed seeds, with the whole window checked after every click against a
+// model the test keeps of what must be on screen.
+//
+//   TROMPILA_SOAK_EVENTS=N   clicks in all (default 200000), e.g. for a nightly run
+//   TROMPILA_SOAK_SEED=S     replay one seed only (as printed by a failure)
+#include "support/Driver.h"
+
+#include <malloc.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TColor palette[] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00};  // by code
+const char* const labelOfCode[] = {"Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
+const std::set<std::string> labelTexts{"Aucune", "Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
+const std::string bravo = "Bravo !";
+const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+
+long EnvironmentNumber(const char* name, long fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::strtol(value, nullptr, 10) : fallback;
+}
+
+// What the window must show, kept by the test alone.
+struct Model {
+    bool exercise = false;  // one has been drawn
+    bool open = false;      // "Contrôler" may judge it
+    int selected = 0;
+    std::string label = "Aucune";
+    std::vector<TColor> cells = std::vector<TColor>(cellCount, clWindow);
+
+    // The color the rule of the window's exercise asks of cell index.
+    static TColor Right(std::size_t index)
+    {
+        const int n = numberCells[index]->Tag();
+        const bool a = n % divisor1 == 0, b = n % divisor2 == 0;
+        return palette[a && b ? colorBoth : a ? color1 : b ? color2 : 0];
+    }
+};
+
+class SoakTest : public WindowTest {
+protected:
+    // Empty when the window agrees with the model and keeps every rule.
+    std::string Problem(const Model& model) const
+    {
+        std::ostringstream problem;
+        if (CellColors() != model.cells)
+            problem << "cell colors differ from the model; ";
+        if (fm->Label2->Caption() != model.label || labelTexts.count(model.label) == 0)
+            problem << "selection label reads \"" << fm->Label2->Caption() << "\"; ";
+        if (selectedColor != model.selected)
+            problem << "selectedColor " << int{selectedColor} << "; ";
+        if (fm->valid->Visible() != model.open)
+            problem << "Contrôler " << (fm->valid->Visible() ? "shown" : "hidden") << "; ";
+        if (!model.exercise)
+            return problem.str();
+        std::set<std::int32_t> numbers;
+        for (const TEdit* cell : numberCells) {
+            if (std::find(std::begin(palette), std::end(palette), cell->Color()) == std::end(palette))
+                problem << "a cell holds color " << cell->Color() << "; ";
+            if (cell->Tag() < 11 || cell->Tag() > 9999 || cell->Text() != std::to_string(cell->Tag()))
+                problem << "cell number " << cell->Tag() << " shown as \"" << cell->Text() << "\"; ";
+            numbers.insert(cell->Tag());
+        }
+        if (numbers.size() != cellCount)
+            problem << "numbers not distinct; ";
+        const std::set<int> codes{color1, color2, colorBoth};
+        if (codes.size() != 3 || *codes.begin() < 1 || *codes.rbegin() > 5)
+            problem << "rule codes " << int{color1} << "," << int{color2} << "," << int{colorBoth} << "; ";
+        if (expected1 != palette[color1 % 6] || expected2 != palette[color2 % 6] ||
+            expectedBoth != palette[colorBoth % 6])
+            problem << "expected colors do not match the rule; ";
+        return problem.str();
+    }
+
+    void Soak(std::uint64_t seed, long events)
+    {
+        RandSeed = seed;  // the program's exercises replay too
+        std::mt19937_64 choose(seed);
+        TEdit* const swatches[] = {fm->Edit6, fm->Edit1, fm->Edit2, fm->Edit3, fm->Edit4, fm->Edit5};  // by code
+        Model model;
+        std::deque<int> plan;  // clicks of a pupil who solves the exercise, one event each
+        for (long event = 0; event < events; ++event) {
+            // 0-5 the swatches by code, 6-15 the cells, 16 Nouvelle liste,
+            // 17 Contrôler while shown; 18 plans the clicks of a right answer.
+            int pick = 0;
+            if (!plan.empty()) {
+                pick = plan.front();
+                plan.pop_front();
+            } else {
+                const int choices = 17 + (model.open ? 2 : 0);
+                pick = static_cast<int>(choose() % static_cast<std::uint64_t>(choices));
+                if (pick == 18) {
+                    for (std::size_t index = 1; index <= cellCount; ++index) {
+                        const TColor right = Model::Right(index);
+                        if (model.cells[index - 1] == right)
+                            continue;
+                        plan.push_back(static_cast<int>(std::find(std::begin(palette), std::end(palette), right) -
+                                                        std::begin(palette)));
+                        plan.push_back(static_cast<int>(index) + 5);
+                    }
+                    plan.push_back(17);
+                    pick = plan.front();
+                    plan.pop_front();
+                }
+            }
+            std::string verdict;
+            if (pick < 6) {
+                ClickOn(swatches[pick]);
+                model.selected = pick;
+                model.label = labelOfCode[pick];
+            } else if (pick < 16) {
+                ClickOn(numberCells[static_cast<std::size_t>(pick - 5)]);
+                model.cells[static_cast<std::size_t>(pick - 6)] = palette[model.selected];
+            } else if (pick == 16) {
+                ClickOn(fm->debut);
+                model = Model{true, true, 0, "Aucune", std::vector<TColor>(cellCount, clWhite)};
+            } else {
+                std::vector<TColor> right;
+                for (std::size_t index = 1; index <= cellCount; ++index)
+                    right.push_back(Model::Right(index));
+                const bool allRight = right == model.cells;
+                MessageBoxAnswerer answerer({}, 0);
+                ClickOn(fm->valid);
+                verdict = answerer.Seen().size() == 1 ? answerer.Seen().front().text : "no single message box";
+                if (verdict != (allRight ? bravo : correction))
+                    verdict = "verdict \"" + verdict + "\" for a " + (allRight ? "right" : "wrong") + " answer; ";
+                else
+                    verdict.clear();
+                if (!allRight)
+                    model.cells = right;
+                model.open = false;
+            }
+            const std::string problem = verdict + Problem(model);
+            ASSERT_TRUE(problem.empty()) << "seed " << seed << ", event " << event << " (choice " << pick
+                                         << "): " << problem;
+            if (event % 256 == 0)
+                QApplication::processEvents();  // let the window repaint now and then
+        }
+    }
+};
+
+TEST_F(SoakTest, RandomClicksKeepEveryRule)
+{
+    const long events = EnvironmentNumber("TROMPILA_SOAK_EVENTS", 200000);
+    const long onlySeed = EnvironmentNumber("TROMPILA_SOAK_SEED", 0);
+    const std::vector<std::uint64_t> seeds =
+        onlySeed != 0 ? std::vector<std::uint64_t>{static_cast<std::uint64_t>(onlySeed)}
+                      : std::vector<std::uint64_t>{101, 202, 303, 404};
+    for (const std::uint64_t seed : seeds) {
+        Soak(seed, events / static_cast<long>(seeds.size()));
+        if (HasFatalFailure())
+            return;
+        // The next seed starts on a fresh window.
+        TearDown();
+        SetUp();
+    }
+}
+
+// Heap in use and resident memory, in bytes.
+std::pair<long, long> MemoryInUse()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return {static_cast<long>(mallinfo2().uordblks), resident * 4096L};
+}
+
+// Whole exercises, each drawn, painted, checked and corrected, leave
+// nothing behind: after a warm-up that fills Qt's caches, many more
+// exercises grow neither the heap nor the resident set.
+TEST_F(SoakTest, MemoryStaysFlatOverManyExercises)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory on purpose";
+#endif
+    RandSeed = 7;
+    auto exercise = [] {
+        ClickOn(fm->debut);
+        ClickOn(fm->Edit2);
+        ClickOn(fm->Edit9);
+        ClickOn(fm->Edit14);
+        MessageBoxAnswerer answerer({}, 0);
+        ClickOn(fm->valid);
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 1000; ++i)
+        exercise();
+    const auto [heapBefore, residentBefore] = MemoryInUse();
+    constexpr int exercises = 10000;
+    for (int i = 0; i < exercises; ++i)
+        exercise();
+    const auto [heapAfter, residentAfter] = MemoryInUse();
+    RecordProperty("heap_growth_bytes", std::to_string(heapAfter - heapBefore));
+    RecordProperty("resident_growth_bytes", std::to_string(residentAfter - residentBefore));
+    EXPECT_LT(heapAfter - heapBefore, 64 * 1024) << "under 7 bytes per exercise";
+    EXPECT_LT(residentAfter - residentBefore, 1024 * 1024);
+}
+
+}  // namespace
