@@ -1,6 +1,7 @@
 // The window as data: its own properties, then one row per control in the
 // order they are created. Positions are pixels at 96 pixels per inch from
 // the top left corner of the client area.
+#include "ui/ScreenReader.h"
 #include "ui/Tfm.h"
 #include "vcl/Layout.h"
 
@@ -57,4 +58,8 @@ const TControlRow<Tfm> controls[] = {
 
 }  // namespace
 
-void Tfm::BuildLayout() { LoadLayout<Tfm>(*this, window, controls); }
+void Tfm::BuildLayout()
+{
+    LoadLayout<Tfm>(*this, window, controls);
+    NameControlsForScreenReaders(*this);
+}

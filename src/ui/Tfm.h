@@ -9,8 +9,8 @@
 //              (AnswerCheck). Plain procedures over the shared state; they
 //              reach the controls through fm and numberCells.
 //   ui/        this class: its layout as one table (Layout.cpp), its click
-//              handlers (Tfm.cpp), and the color choice and painting
-//              (Painting).
+//              handlers (Tfm.cpp), the color choice and painting
+//              (Painting), and what screen readers announce (ScreenReader).
 //   app/       the program entry.
 //
 // Tfm adds controls and handlers to TForm and nothing else: it keeps no

@@ -129,6 +129,23 @@ void TControl::SetColor(TColor color)
     QPalette palette = widget_->palette();
     palette.setColor(widget_->backgroundRole(), vcl::ToQColor(color));
     widget_->setPalette(palette);
+    Describe();
+}
+
+String TControl::AccessibleName() const { return vcl::FromQString(widget_->accessibleName()); }
+void TControl::SetAccessibleName(const String& name) { widget_->setAccessibleName(vcl::ToQString(name)); }
+String TControl::AccessibleDescription() const { return vcl::FromQString(widget_->accessibleDescription()); }
+
+void TControl::SetAccessibleDescription(const String& description)
+{
+    widget_->setAccessibleDescription(vcl::ToQString(description));
+}
+
+// Qt tells assistive technology of the change only when the name differs.
+void TControl::Describe()
+{
+    if (OnDescribe)
+        SetAccessibleName(OnDescribe(this));
 }
 
 void TControl::Click()
@@ -146,7 +163,11 @@ TEdit::TEdit(TForm& owner) : TControl(owner, new ClickableLineEdit)
 }
 
 String TEdit::Text() const { return vcl::FromQString(LineEdit(Handle())->text()); }
-void TEdit::SetText(const String& text) { LineEdit(Handle())->setText(vcl::ToQString(text)); }
+void TEdit::SetText(const String& text)
+{
+    LineEdit(Handle())->setText(vcl::ToQString(text));
+    TextChanged();
+}
 bool TEdit::ReadOnly() const { return LineEdit(Handle())->isReadOnly(); }
 void TEdit::SetReadOnly(bool readOnly) { LineEdit(Handle())->setReadOnly(readOnly); }
 
@@ -170,6 +191,7 @@ void TLabel::SetCaption(const String& caption)
 // its size: there is nothing to fit.
 void TLabel::TextChanged()
 {
+    Describe();
     const QString text = Label(Handle())->text();
     if (text.isEmpty())
         return;
@@ -186,4 +208,8 @@ TButton::TButton(TForm& owner) : TControl(owner, new QPushButton)
 }
 
 String TButton::Caption() const { return vcl::FromQString(PushButton(Handle())->text()); }
-void TButton::SetCaption(const String& caption) { PushButton(Handle())->setText(vcl::ToQString(caption)); }
+void TButton::SetCaption(const String& caption)
+{
+    PushButton(Handle())->setText(vcl::ToQString(caption));
+    TextChanged();
+}

@@ -9,9 +9,14 @@
 #include "vcl/System.h"
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class TForm;
+class TControl;
+
+// Gives what a screen reader should announce for a control.
+using TDescribeEvent = std::function<String(TControl* Sender)>;
 
 class TControl : public TObject {
 public:
@@ -60,14 +65,26 @@ public:
     // Raised by a full mouse click (press and release over the control).
     TNotifyEvent OnClick;
 
+    // What assistive technology announces: by default the toolkit's own
+    // (a button's or label's text). When OnDescribe is set it is asked
+    // again whenever the control's text or color changes, so the name
+    // always matches what is shown.
+    String AccessibleName() const;
+    void SetAccessibleName(const String& name);
+    String AccessibleDescription() const;
+    void SetAccessibleDescription(const String& description);
+    TDescribeEvent OnDescribe;
+
     QWidget* Handle() const { return widget_; }
 
 protected:
     TControl(TForm& owner, QWidget* widget);
     void Click();
     TForm& Owner() const { return owner_; }
-    // Called after the text changes, for controls that fit their text.
-    virtual void TextChanged() {}
+    // Called after the text changes: controls that fit their text do so,
+    // and the accessible name is brought up to date.
+    virtual void TextChanged() { Describe(); }
+    void Describe();
 
 private:
     void UpdateToolTip();

@@ -1,0 +1,49 @@
+#include "ui/ScreenReader.h"
+
+#include "exercise/ColorCodes.h"
+#include "ui/Tfm.h"
+
+#include <algorithm>
+
+namespace {
+
+// The palette's colors as a pupil names them: the instruction's words, and
+// "blanc" for the white that means no color.
+const char* SpokenColor(TColorCode code) { return code == ccWhite ? "blanc" : colorCodes[code].word; }
+
+const char* SpokenColorOf(TColor value)
+{
+    const auto row = std::find_if(colorCodes.begin(), colorCodes.end(),
+                                  [value](const ColorCodeRow& r) { return r.value == value; });
+    return row == colorCodes.end() ? nullptr : SpokenColor(static_cast<TColorCode>(row - colorCodes.begin()));
+}
+
+}  // namespace
+
+String CellDescription(const TEdit& cell)
+{
+    String description = cell.Text().empty() ? String("case vide") : cell.Text();
+    if (const char* color = SpokenColorOf(cell.Color()))
+        description += String(", ") + color;
+    return description;
+}
+
+void NameControlsForScreenReaders(Tfm& form)
+{
+    TEdit* const swatches[] = {form.Edit6, form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};  // by code
+    for (TColorCode code = ccWhite; code < colorCodes.size(); ++code) {
+        swatches[code]->SetAccessibleName(SpokenColor(code));
+        swatches[code]->SetAccessibleDescription(swatches[code]->Hint());
+    }
+    TEdit* const cells[] = {form.Edit7,  form.Edit8,  form.Edit9,  form.Edit10, form.Edit11,
+                            form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16};
+    for (TEdit* cell : cells) {
+        cell->OnDescribe = [](TControl* sender) { return CellDescription(*static_cast<TEdit*>(sender)); };
+        cell->SetAccessibleName(CellDescription(*cell));
+        cell->SetAccessibleDescription(cell->Hint());
+    }
+    form.Label3->SetAccessibleDescription("Consigne");
+    form.Label2->SetAccessibleDescription("Couleur sélectionnée");
+    form.debut->SetAccessibleDescription(form.debut->Hint());
+    form.valid->SetAccessibleDescription(form.valid->Hint());
+}

@@ -1,0 +1,15 @@
+// What a screen reader announces for the window's controls, beyond their
+// own texts: the swatches by their colors, each number cell by its number
+// and the color it shows ("405, rouge"), kept current as cells change. It
+// changes nothing a sighted user sees.
+#pragma once
+
+#include "vcl/Controls.h"
+
+class Tfm;
+
+void NameControlsForScreenReaders(Tfm& form);
+
+// "405, rouge"; "case vide" before the first exercise. A color that is not
+// one of the palette's is not named.
+String CellDescription(const TEdit& cell);
