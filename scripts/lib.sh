@@ -10,6 +10,8 @@ RUN_PACKAGES=(
   qt6-base-dev             # Qt 6 Widgets, headers and CMake files
   qt6-translations-l10n    # French texts of Qt's own buttons
   fonts-comic-neue         # stands in for Comic Sans MS
+  python3                  # turns the XPM icons into PNG and ICO files
+  dpkg-dev file            # scripts/package: dependencies of the Debian package
 )
 # To build and run the tests, headless.
 TEST_PACKAGES=(
@@ -22,6 +24,9 @@ TEST_PACKAGES=(
   libx11-dev               # tests read the screen and window properties
   dbus-daemon at-spi2-core # a session bus carrying the accessibility interface
   libatspi2.0-dev          # tests read the window as a screen reader does
+  desktop-file-utils       # validates the desktop entry
+  appstream                # validates the AppStream metadata
+  binutils-mingw-w64-x86-64 # windres, for the Windows resource script
 )
 
 # Installs those of the named packages that are not installed yet.

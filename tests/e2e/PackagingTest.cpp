@@ -1,0 +1,107 @@
+// The installable forms of the program: the Debian package, unpacked and
+// started, its desktop entry and AppStream metadata validated, and the
+// Windows resource script compiled.
+#include "e2e/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command; its exit status and what it printed.
+std::pair<int, std::string> Shell(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return {-1, ""};
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        output += buffer.data();
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() : path_(fs::temp_directory_path() / ("trompila-test-" + std::to_string(getpid())))
+    {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchFolder() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
+{
+    ScratchFolder scratch;
+    const auto [built, log] = Shell("cpack -G DEB --config '" BUILD_DIR "/CPackConfig.cmake' -B '" +
+                                  scratch.Path().string() + "/out'");
+    ASSERT_EQ(built, 0) << log;
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(scratch.Path() / "out"))
+        if (entry.path().extension() == ".deb")
+            deb = entry.path();
+    ASSERT_FALSE(deb.empty()) << log;
+
+    const auto [fieldsStatus, depends] = Shell("dpkg-deb -f '" + deb.string() + "' Depends");
+    ASSERT_EQ(fieldsStatus, 0);
+    for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-comic-neue"})
+        EXPECT_NE(depends.find(package), std::string::npos) << package << " missing from: " << depends;
+
+    const fs::path root = scratch.Path() / "root";
+    ASSERT_EQ(Shell("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'").first, 0);
+    const std::string id = "org.trompila.Trompila";
+    for (const std::string& file :
+         {std::string("usr/bin/trompila"), "usr/share/applications/" + id + ".desktop",
+          "usr/share/metainfo/" + id + ".metainfo.xml", "usr/share/icons/hicolor/32x32/apps/" + id + ".png",
+          "usr/share/icons/hicolor/48x48/apps/" + id + ".png", "usr/share/icons/hicolor/64x64/apps/" + id + ".png"})
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+
+    const auto [desktopStatus, desktopLog] =
+        Shell("desktop-file-validate '" + (root / ("usr/share/applications/" + id + ".desktop")).string() + "'");
+    EXPECT_EQ(desktopStatus, 0) << desktopLog;
+    const auto [metainfoStatus, metainfoLog] = Shell(
+        "appstreamcli validate --no-net '" + (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
+    EXPECT_EQ(metainfoStatus, 0) << metainfoLog;
+
+    Desktop& desktop = Desktop::Get();
+    Process program((root / "usr/bin/trompila").string(), {"DISPLAY=" + desktop.DisplayName(), "QT_QPA_PLATFORM=xcb"});
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = desktop.FindWindow("TROMPILA")) != 0; }))
+        << "the unpacked program shows no window";
+    desktop.SendDeleteWindow(window);
+    EXPECT_EQ(program.Wait(), std::optional<int>(0));
+}
+
+// The resource script gives the Windows program file its MAINICON icon.
+TEST(WindowsResources, TheResourceScriptCompilesWithTheMainIcon)
+{
+    ScratchFolder scratch;
+    const std::string res = (scratch.Path() / "trompila.res").string();
+    const auto [status, log] = Shell(std::string(WINDRES) + " --preprocessor=cpp -I '" BUILD_DIR "/windows' '" SOURCE_DIR
+                                   "/packaging/windows/trompila.rc' -O res -o '" + res + "'");
+    ASSERT_EQ(status, 0) << log;
+    const auto [decodeStatus, decoded] = Shell(std::string(WINDRES) + " -i '" + res + "' -O rc");
+    ASSERT_EQ(decodeStatus, 0) << decoded;
+    EXPECT_NE(decoded.find("\"MAINICON\" 14 /* RT_GROUP_ICON */"), std::string::npos) << decoded.substr(0, 2000);
+    EXPECT_NE(decoded.find("3 /* RT_ICON */"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
