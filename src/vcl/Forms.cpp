@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QWindow>
 
@@ -86,6 +87,18 @@ QColor ToQColor(TColor color)
                   static_cast<int>((color >> 16U) & 0xFFU));
 }
 
+// An icon from the program's resources, with copies enlarged pixel by pixel
+// for screens scaled by 1.5, 2 and 3: Qt would otherwise smooth the small
+// 16-color picture into a blur.
+QIcon LoadIcon(const TIcon& icon)
+{
+    const QPixmap source(QStringLiteral(":/") + ToQString(icon.ResourceName));
+    QIcon result(source);
+    for (const qreal scale : {1.5, 2.0, 3.0})
+        result.addPixmap(source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return result;
+}
+
 QFont ToQFont(const TFont& font)
 {
     QFont result;
@@ -140,7 +153,7 @@ void TForm::SetFont(const TFont& font)
 void TForm::SetIcon(const TIcon& icon)
 {
     icon_ = icon;
-    window_->setWindowIcon(QIcon(QStringLiteral(":/") + vcl::ToQString(icon.ResourceName)));
+    window_->setWindowIcon(vcl::LoadIcon(icon));
 }
 
 void TForm::SetHorzScrollBarVisible(bool visible)
@@ -229,7 +242,7 @@ TApplication::TApplication(const char* programPath) : icon_{"MAINICON"}
     // Where the window's hand-lettered family is missing, a free look-alike
     // takes its place before the system's sans serif does.
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/") + vcl::ToQString(icon_.ResourceName)));
+    QApplication::setWindowIcon(vcl::LoadIcon(icon_));
     Application = this;
 }
 

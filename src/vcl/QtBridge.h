@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 namespace vcl {
@@ -16,5 +17,6 @@ inline String FromQString(const QString& text) { return text.toUtf8().toStdStrin
 // System colors are looked up in the application's current palette.
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
+QIcon LoadIcon(const TIcon& icon);
 
 }  // namespace vcl
