@@ -46,7 +46,7 @@ void FillNumbers()
         // The candidate goes into the Tag before the test, as the cell's own
         // Tag is never compared.
         do
-            cell->SetTag(smallestNumber + Random(numberRange));
+            cell->SetTag(DrawNumber());
         while (!IsNewNumber(position, cell->Tag()));
         cell->SetText(IntToStr(cell->Tag()));
     }
@@ -60,14 +60,21 @@ bool IsNewNumber(std::uint8_t position, std::int32_t candidate)
     return true;
 }
 
+std::int32_t DrawNumber() { return smallestNumber + Random(numberRange); }
+
 void MakeRule()
+{
+    DrawRule();
+    fm->Label3->SetCaption(InstructionSentence());
+}
+
+void DrawRule()
 {
     ChooseDivisors();
     color1 = DrawRuleCode({});
     color2 = DrawRuleCode({color1});
     colorBoth = DrawRuleCode({color1, color2});
     SetExpectedColors();
-    fm->Label3->SetCaption(InstructionSentence());
 }
 
 void ChooseDivisors()

@@ -32,13 +32,17 @@ inline constexpr std::int32_t largestNumber = 9999;
 void ClearCells();
 // Draws the ten numbers into the cells' Tag and shows each as text.
 void FillNumbers();
+// One candidate number, 11 to 9999, each equally likely.
+std::int32_t DrawNumber();
 // True when candidate differs from the Tag of every cell before position
 // (cells position - 1 down to 1). The cell at position and those after it
 // are not looked at.
 bool IsNewNumber(std::uint8_t position, std::int32_t candidate);
-// Draws the divisors and the three colors, sets the expected colors and
-// writes the instruction line.
+// Draws the rule (DrawRule) and writes the instruction line.
 void MakeRule();
+// The part of MakeRule that touches no control: the divisors, the three
+// colors and the expected colors.
+void DrawRule();
 void ChooseDivisors();
 void SetExpectedColors();
 // The instruction for the current rule, e.g. "Coloriez en rouge les

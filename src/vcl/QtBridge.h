@@ -17,6 +17,7 @@ inline String FromQString(const QString& text) { return text.toUtf8().toStdStrin
 // System colors are looked up in the application's current palette.
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
+// An icon from the program's resources that stays sharp when enlarged.
 QIcon LoadIcon(const TIcon& icon);
 
 }  // namespace vcl
