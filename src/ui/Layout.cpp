@@ -58,8 +58,8 @@ const TControlRow<Tfm> controls[] = {
 
 }  // namespace
 
-void Tfm::BuildLayout()
+void BuildLayout(Tfm& form)
 {
-    LoadLayout<Tfm>(*this, window, controls);
-    NameControlsForScreenReaders(*this);
+    LoadLayout<Tfm>(form, window, controls);
+    NameControlsForScreenReaders(form);
 }

@@ -61,10 +61,10 @@ public:
     void validClick(TObject* Sender);
     void finClick(TObject* Sender);
     void FormCreate(TObject* Sender);
-
-protected:
-    void BuildLayout() override;
 };
+
+// Creates the window's controls from its layout table (Layout.cpp).
+void BuildLayout(Tfm& form);
 
 // Fills numberCells with Edit7 to Edit16, through fm.
 void BindCells();

@@ -103,10 +103,6 @@ private:
     TColor color_;
     std::int32_t tag_ = 0;
     int tabOrder_ = -1;
-
-    friend class TLabel;
-    friend class TEdit;
-    friend class TButton;
 };
 
 // A single-line text box. Read-only boxes take no typing but still raise

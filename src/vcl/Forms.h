@@ -9,6 +9,10 @@
 // form stores its reference in the caller's variable before the layout is
 // built, then builds the layout, then raises the form's creation event. The
 // first form created is the main form; closing it ends the event loop.
+//
+// A form class brings its layout as a free function BuildLayout(Form&),
+// found beside the class, which creates the controls with their properties
+// and event bindings; the form class itself overrides nothing.
 #pragma once
 
 #include "vcl/Controls.h"
@@ -75,10 +79,6 @@ public:
     QWidget* Handle() const;        // the top-level window
     QWidget* ClientHandle() const;  // the area the controls sit on
 
-protected:
-    // Builds the controls, their properties and their event bindings.
-    virtual void BuildLayout() {}
-
 private:
     friend class TApplication;
     friend class vcl::FormWindow;
@@ -111,7 +111,7 @@ public:
         auto* form = new Form;
         reference = form;
         Adopt(form);
-        static_cast<TForm*>(form)->BuildLayout();
+        BuildLayout(*form);
         if (form->OnCreate)
             form->OnCreate(form);
         if (form->Visible())

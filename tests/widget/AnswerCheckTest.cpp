@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ struct Row {
     std::uint8_t divisor1, divisor2;
     std::int32_t firstOnly, secondOnly, both, neither;
 };
+void PrintTo(const Row& row, std::ostream* out) { *out << int{row.divisor1} << " and " << int{row.divisor2}; }
 
 class EveryRowTest : public AnswerCheckTest, public ::testing::WithParamInterface<Row> {};
 
@@ -131,7 +133,11 @@ INSTANTIATE_TEST_SUITE_P(DivisorRows, EveryRowTest,
                          ::testing::Values(Row{2, 3, 8, 9, 12, 25}, Row{2, 5, 4, 15, 20, 21}, Row{2, 9, 10, 27, 36, 13},
                                            Row{3, 4, 21, 16, 24, 13}, Row{3, 5, 9, 25, 30, 14},
                                            Row{4, 5, 12, 15, 40, 21}, Row{4, 9, 16, 27, 72, 14},
-                                           Row{5, 9, 25, 18, 90, 22}));
+                                           Row{5, 9, 25, 18, 90, 22}),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return "divisors" + std::to_string(info.param.divisor1) + "and" +
+                                    std::to_string(info.param.divisor2);
+                         });
 
 struct Mistake {
     const char* what;
@@ -139,6 +145,7 @@ struct Mistake {
     TColorCode paint;  // what that cell is painted with instead of its right color
     bool stillRight;
 };
+void PrintTo(const Mistake& m, std::ostream* out) { *out << m.what; }
 
 class MistakeTest : public AnswerCheckTest, public ::testing::WithParamInterface<Mistake> {};
 
@@ -178,7 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Mistake{"a non-multiple with a rule color", 4, ccRed, false},
                       Mistake{"a non-multiple with an unused color", 4, ccYellow, false},
                       Mistake{"a non-multiple erased with the white swatch", 4, ccWhite, true}),
-    [](const ::testing::TestParamInfo<Mistake>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Mistake>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
 
 TEST_F(AnswerCheckTest, AnExerciseWithNoMultipleIsRightWithoutPainting)
 {

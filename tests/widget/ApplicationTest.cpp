@@ -20,20 +20,19 @@ public:
     {
         layoutBuiltBeforeCreate = label != nullptr && sender == this;
     }
-
-protected:
-    void BuildLayout() override
-    {
-        referenceSetDuringLayout = reference == this;
-        static const TFormRow<ProbeForm> window{"probe", 0, 0, 100, 100, clBtnFace, {}, false, {}, false,
-                                                &ProbeForm::Create};
-        static const TControlRow<ProbeForm> controls[] = {
-            {&ProbeForm::label, "label", 1, 1, 10, 10, "x", nullptr, std::nullopt, nullptr, false,
-             TCursor::crDefault, false, true, -1, nullptr},
-        };
-        LoadLayout<ProbeForm>(*this, window, controls);
-    }
 };
+
+void BuildLayout(ProbeForm& form)
+{
+    form.referenceSetDuringLayout = ProbeForm::reference == &form;
+    static const TFormRow<ProbeForm> window{"probe", 0, 0, 100, 100, clBtnFace, {}, false, {}, false,
+                                            &ProbeForm::Create};
+    static const TControlRow<ProbeForm> controls[] = {
+        {&ProbeForm::label, "label", 1, 1, 10, 10, "x", nullptr, std::nullopt, nullptr, false, TCursor::crDefault,
+         false, true, -1, nullptr},
+    };
+    LoadLayout<ProbeForm>(form, window, controls);
+}
 
 TEST(CreateForm, StoresTheReferenceBeforeTheLayoutAndCreatesAfterIt)
 {

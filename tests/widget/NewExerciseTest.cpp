@@ -134,6 +134,10 @@ struct IsNewNumberCase {
     std::int32_t candidate;
     bool isNew;
 };
+void PrintTo(const IsNewNumberCase& c, std::ostream* out)
+{
+    *out << "position " << int{c.position} << ", candidate " << c.candidate;
+}
 
 class IsNewNumberTest : public WindowTest, public ::testing::WithParamInterface<IsNewNumberCase> {};
 
@@ -157,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsNewNumberTest,
                                            IsNewNumberCase{5, 106, true},    // a cell after
                                            IsNewNumberCase{10, 109, false},
                                            IsNewNumberCase{10, 110, true},
-                                           IsNewNumberCase{10, 500, true}));
+                                           IsNewNumberCase{10, 500, true}),
+                         [](const ::testing::TestParamInfo<IsNewNumberCase>& info) {
+                             return "position" + std::to_string(info.param.position) + "_candidate" +
+                                    std::to_string(info.param.candidate);
+                         });
 
 }  // namespace

@@ -158,6 +158,7 @@ struct HintCase {
     const char* control;
     const char* hint;  // "" where none pops up
 };
+void PrintTo(const HintCase& c, std::ostream* out) { *out << c.control; }
 
 class HintTest : public WindowTest, public ::testing::WithParamInterface<HintCase> {};
 
@@ -189,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"Edit16", "Cliquez sur chaque nombre que vous voulez colorier"},
                       HintCase{"debut", "Cliquez ici pour commencer"},
                       HintCase{"valid", "Cliquez ici pour faire contrôler vos réponses"},
-                      HintCase{"fin", ""}, HintCase{"Label1", ""}, HintCase{"Label4", ""}));
+                      HintCase{"fin", ""}, HintCase{"Label1", ""}, HintCase{"Label4", ""}),
+    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.control); });
 
 }  // namespace
