@@ -38,15 +38,15 @@ private:
 
 inline constexpr std::size_t cellCount = 10;
 
-inline Tfm* fm = nullptr;               // the one window, set before its layout is built
-inline TColorCode selectedColor = 0;    // the current paint choice
-inline TColorCode color1 = 0;           // for multiples of divisor1 only
-inline TColorCode color2 = 0;           // for multiples of divisor2 only
-inline TColorCode colorBoth = 0;        // for multiples of both
+inline Tfm* fm = nullptr;             // the one window, set before its layout is built
+inline TColorCode selectedColor = 0;  // the current paint choice
+inline TColorCode color1 = 0;         // for multiples of divisor1 only
+inline TColorCode color2 = 0;         // for multiples of divisor2 only
+inline TColorCode colorBoth = 0;      // for multiples of both
 inline std::uint8_t divisor1 = 0;
 inline std::uint8_t divisor2 = 0;
 inline OneBasedArray<TEdit*, cellCount> numberCells;  // 1-5 upper row, 6-10 lower, left to right
-inline TColor expected1 = 0;            // ColorValue(color1)
-inline TColor expected2 = 0;            // ColorValue(color2)
-inline TColor expectedBoth = 0;         // ColorValue(colorBoth)
+inline TColor expected1 = 0;                          // ColorValue(color1)
+inline TColor expected2 = 0;                          // ColorValue(color2)
+inline TColor expectedBoth = 0;                       // ColorValue(colorBoth)
 inline OneBasedArray<bool, cellCount> cellCorrect;    // verdict of the last check, per cell

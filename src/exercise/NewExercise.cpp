@@ -79,7 +79,8 @@ void DrawRule()
 
 void ChooseDivisors()
 {
-    const DivisorPair& row = divisorPairs[static_cast<std::size_t>(Random(static_cast<std::int32_t>(divisorPairs.size())))];
+    const DivisorPair& row =
+        divisorPairs[static_cast<std::size_t>(Random(static_cast<std::int32_t>(divisorPairs.size())))];
     divisor1 = row.divisor1;
     divisor2 = row.divisor2;
 }

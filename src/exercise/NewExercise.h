@@ -21,9 +21,8 @@ struct DivisorPair {
 
 // Each row is drawn with the same chance. In every row the first divisor is
 // the smaller and the two are coprime.
-inline constexpr std::array<DivisorPair, 8> divisorPairs{{
-    {2, 3}, {2, 5}, {2, 9}, {3, 4}, {3, 5}, {4, 5}, {4, 9}, {5, 9},
-}};
+inline constexpr std::array<DivisorPair, 8> divisorPairs{
+    {{2, 3}, {2, 5}, {2, 9}, {3, 4}, {3, 5}, {4, 5}, {4, 9}, {5, 9}}};
 
 inline constexpr std::int32_t smallestNumber = 11;
 inline constexpr std::int32_t largestNumber = 9999;

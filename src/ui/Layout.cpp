@@ -1,9 +1,9 @@
 // The window as data: its own properties, then one row per control in the
 // order they are created. Positions are pixels at 96 pixels per inch from
 // the top left corner of the client area.
+#include "vcl/Layout.h"
 #include "ui/ScreenReader.h"
 #include "ui/Tfm.h"
-#include "vcl/Layout.h"
 
 #include <optional>
 

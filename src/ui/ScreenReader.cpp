@@ -13,8 +13,8 @@ const char* SpokenColor(TColorCode code) { return code == ccWhite ? "blanc" : co
 
 const char* SpokenColorOf(TColor value)
 {
-    const auto row = std::find_if(colorCodes.begin(), colorCodes.end(),
-                                  [value](const ColorCodeRow& r) { return r.value == value; });
+    const auto row =
+        std::find_if(colorCodes.begin(), colorCodes.end(), [value](const ColorCodeRow& r) { return r.value == value; });
     return row == colorCodes.end() ? nullptr : SpokenColor(static_cast<TColorCode>(row - colorCodes.begin()));
 }
 

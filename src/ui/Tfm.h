@@ -33,7 +33,7 @@ public:
     TLabel* Label1 = nullptr;  // "Couleur sélectionnée : "
     TLabel* Label2 = nullptr;  // the selection label
     TEdit* Edit6 = nullptr;
-    TEdit* Edit7 = nullptr;    // number cells: Edit7-Edit11 upper row, Edit12-Edit16 lower
+    TEdit* Edit7 = nullptr;  // number cells: Edit7-Edit11 upper row, Edit12-Edit16 lower
     TEdit* Edit8 = nullptr;
     TEdit* Edit9 = nullptr;
     TEdit* Edit10 = nullptr;

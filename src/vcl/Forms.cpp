@@ -79,10 +79,14 @@ QColor ToQColor(TColor color)
     if (IsSystemColor(color)) {
         const QPalette palette = QApplication::palette();
         switch (color) {
-        case clBtnFace: return palette.color(QPalette::Button);
-        case clWindow: return palette.color(QPalette::Base);
-        case clWindowText: return palette.color(QPalette::Text);
-        default: return palette.color(QPalette::Window);
+        case clBtnFace:
+            return palette.color(QPalette::Button);
+        case clWindow:
+            return palette.color(QPalette::Base);
+        case clWindowText:
+            return palette.color(QPalette::Text);
+        default:
+            return palette.color(QPalette::Window);
         }
     }
     return QColor(static_cast<int>(color & 0xFFU), static_cast<int>((color >> 8U) & 0xFFU),

@@ -29,19 +29,19 @@ struct TFormRow {
 
 template <class Form>
 struct TControlRow {
-    std::variant<TLabel* Form::*, TButton* Form::*, TEdit* Form::*> member;
+    std::variant<TLabel * Form::*, TButton * Form::*, TEdit * Form::*> member;
     const char* name;
     int left, top, width, height;
-    const char* text;              // caption of labels and buttons, text of edit boxes
-    const char* hint;              // nullptr: none
-    std::optional<TColor> color;   // nullopt: the kind's default (labels take the window's)
-    const TFont* font;             // nullptr: the window's
-    bool readOnly;                 // edit boxes only
+    const char* text;             // caption of labels and buttons, text of edit boxes
+    const char* hint;             // nullptr: none
+    std::optional<TColor> color;  // nullopt: the kind's default (labels take the window's)
+    const TFont* font;            // nullptr: the window's
+    bool readOnly;                // edit boxes only
     TCursor cursor;
-    bool showHint;                 // true: ShowHint on, ParentShowHint off
+    bool showHint;  // true: ShowHint on, ParentShowHint off
     bool visible;
-    int tabOrder;                  // -1: takes no focus
-    THandler<Form> onClick;        // nullptr: none
+    int tabOrder;            // -1: takes no focus
+    THandler<Form> onClick;  // nullptr: none
 };
 
 template <class Form>

@@ -11,7 +11,10 @@
 
 namespace vcl {
 
-inline QString ToQString(const String& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline QString ToQString(const String& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 inline String FromQString(const QString& text) { return text.toUtf8().toStdString(); }
 
 // System colors are looked up in the application's current palette.

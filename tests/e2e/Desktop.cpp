@@ -235,8 +235,8 @@ Desktop::Desktop()
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", "-noreset"},
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   "-noreset"},
                   {}, pipeFds[1], -1, true);
     close(pipeFds[1]);
     const std::string number = ReadLine(pipeFds[0]);
@@ -309,9 +309,9 @@ void Desktop::MoveMouse(Point where) const
 
 void Desktop::Click(Point where) const
 {
-    const pid_t pid = Spawn(
-        {"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y), "click", "1"},
-        {"DISPLAY=" + display_});
+    const pid_t pid =
+        Spawn({"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y), "click", "1"},
+              {"DISPLAY=" + display_});
     waitpid(pid, nullptr, 0);
 }
 

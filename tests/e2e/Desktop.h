@@ -51,7 +51,7 @@ private:
 struct Accessible {
     std::string role;  // AT-SPI role name: "push button", "text", "label", "alert", ...
     std::string name;
-    std::string text;  // contents of a text field
+    std::string text;                         // contents of a text field
     int x = 0, y = 0, width = 0, height = 0;  // on the screen
     bool showing = false;
     std::vector<Accessible> children;

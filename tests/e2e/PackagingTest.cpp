@@ -50,8 +50,8 @@ private:
 TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
 {
     ScratchFolder scratch;
-    const auto [built, log] = Shell("cpack -G DEB --config '" BUILD_DIR "/CPackConfig.cmake' -B '" +
-                                  scratch.Path().string() + "/out'");
+    const auto [built, log] =
+        Shell("cpack -G DEB --config '" BUILD_DIR "/CPackConfig.cmake' -B '" + scratch.Path().string() + "/out'");
     ASSERT_EQ(built, 0) << log;
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(scratch.Path() / "out"))
@@ -94,8 +94,10 @@ TEST(WindowsResources, TheResourceScriptCompilesWithTheMainIcon)
 {
     ScratchFolder scratch;
     const std::string res = (scratch.Path() / "trompila.res").string();
-    const auto [status, log] = Shell(std::string(WINDRES) + " --preprocessor=cpp -I '" BUILD_DIR "/windows' '" SOURCE_DIR
-                                   "/packaging/windows/trompila.rc' -O res -o '" + res + "'");
+    const auto [status, log] = Shell(std::string(WINDRES) +
+                                     " --preprocessor=cpp -I '" BUILD_DIR "/windows' '" SOURCE_DIR
+                                     "/packaging/windows/trompila.rc' -O res -o '" +
+                                     res + "'");
     ASSERT_EQ(status, 0) << log;
     const auto [decodeStatus, decoded] = Shell(std::string(WINDRES) + " -i '" + res + "' -O rc");
     ASSERT_EQ(decodeStatus, 0) << decoded;

@@ -26,7 +26,7 @@ constexpr Rect nouvelleListe{40, 16, 97, 25};
 constexpr Rect controler{192, 200, 97, 25};
 constexpr Rect quitter{544, 16, 97, 25};
 constexpr Rect instruction{40, 56, 4, 18};
-Rect Swatch(int i) { return {480 + 24 * i, 96, 25, 23}; }      // 0 red ... 5 white
+Rect Swatch(int i) { return {480 + 24 * i, 96, 25, 23}; }                   // 0 red ... 5 white
 Rect Cell(int i) { return {64 + 72 * (i % 5), i < 5 ? 96 : 136, 65, 34}; }  // 0-9
 
 const Rgb white{255, 255, 255};
@@ -118,8 +118,7 @@ protected:
         const auto tree = Tree();
         if (!tree)
             return std::nullopt;
-        const Accessible* found =
-            tree->Find([&](const Accessible& a) { return a.role == role && a.name == name; });
+        const Accessible* found = tree->Find([&](const Accessible& a) { return a.role == role && a.name == name; });
         return found ? std::optional<Accessible>(*found) : std::nullopt;
     }
     bool Showing(const std::string& role, const std::string& name) const
@@ -202,8 +201,7 @@ protected:
             if (box == nullptr)
                 return false;
             const auto buttons = box->FindAll([](const Accessible& a) { return a.role == "push button"; });
-            const auto labels =
-                box->FindAll([](const Accessible& a) { return a.role == "label" && !a.name.empty(); });
+            const auto labels = box->FindAll([](const Accessible& a) { return a.role == "label" && !a.name.empty(); });
             if (buttons.size() != 1 || labels.empty())
                 return false;
             EXPECT_EQ(box->name, "trompila") << "the box is captioned with the program's name";
@@ -333,7 +331,8 @@ TEST_F(ProgramTest, TheWindowIconIsTheSpeckledPictureWithoutTheDigit)
     std::map<char, std::uint32_t> palette;
     for (int i = 1; i <= 16; ++i)
         palette[strings[static_cast<std::size_t>(i)][0]] =
-            0xFF000000U | static_cast<std::uint32_t>(std::stoul(strings[static_cast<std::size_t>(i)].substr(5), nullptr, 16));
+            0xFF000000U |
+            static_cast<std::uint32_t>(std::stoul(strings[static_cast<std::size_t>(i)].substr(5), nullptr, 16));
     int differences = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
@@ -394,7 +393,8 @@ TEST(WindowManager, TheOuterFrameHasTheLayoutsSizeAndPlace)
         const Point size = desktop.ClientSize(window);
         return origin.x - frame[0] == 60 && origin.y - frame[2] == 100 && size.x + frame[0] + frame[1] == 717 &&
                size.y + frame[2] + frame[3] == 316;
-    })) << "client at " << desktop.ClientOrigin(window).x << "," << desktop.ClientOrigin(window).y << " size "
+    })) << "client at "
+        << desktop.ClientOrigin(window).x << "," << desktop.ClientOrigin(window).y << " size "
         << desktop.ClientSize(window).x << "x" << desktop.ClientSize(window).y << ", frame " << frame[0] << " "
         << frame[1] << " " << frame[2] << " " << frame[3];
 }

@@ -28,6 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Values, IntToStrTest,
                          ::testing::Values(Case{0, "0"}, Case{9, "9"}, Case{11, "11"}, Case{405, "405"},
                                            Case{9999, "9999"}, Case{1234567, "1234567"}, Case{-42, "-42"},
                                            Case{std::numeric_limits<std::int32_t>::min(), "-2147483648"}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 }  // namespace

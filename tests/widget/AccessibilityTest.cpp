@@ -67,9 +67,8 @@ TEST_F(AccessibilityTest, ACellsNameFollowsItsNumberAndColor)
     for (const TEdit* cell : numberCells)
         EXPECT_EQ(Name(cell), cell->Text() + ", blanc");
 
-    const std::pair<TEdit*, std::string> swatches[] = {{fm->Edit1, "rouge"}, {fm->Edit2, "vert"},
-                                                       {fm->Edit3, "jaune"}, {fm->Edit4, "rose"},
-                                                       {fm->Edit5, "bleu"},  {fm->Edit6, "blanc"}};
+    const std::pair<TEdit*, std::string> swatches[] = {{fm->Edit1, "rouge"}, {fm->Edit2, "vert"}, {fm->Edit3, "jaune"},
+                                                       {fm->Edit4, "rose"},  {fm->Edit5, "bleu"}, {fm->Edit6, "blanc"}};
     for (const auto& [swatch, word] : swatches) {
         ClickOn(swatch);
         ClickOn(fm->Edit12);

@@ -5,8 +5,8 @@
 #include "exercise/NewExercise.h"
 #include "support/Driver.h"
 
-#include <QFileInfo>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 
 #include <array>
@@ -174,24 +174,24 @@ TEST_P(MistakeTest, OneCellDecidesTheVerdict)
     EXPECT_EQ(cellCorrect[m.cell], m.stillRight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MistakeTest,
-    ::testing::Values(Mistake{"a multiple of both left white", 1, ccWhite, false},
-                      Mistake{"a multiple of the first left white", 2, ccWhite, false},
-                      Mistake{"a multiple of both with the first color", 1, ccRed, false},
-                      Mistake{"a multiple of both with the second color", 1, ccLime, false},
-                      Mistake{"a multiple of the first with the second color", 2, ccLime, false},
-                      Mistake{"a multiple of the second with an unused color", 3, ccFuchsia, false},
-                      Mistake{"a non-multiple with a rule color", 4, ccRed, false},
-                      Mistake{"a non-multiple with an unused color", 4, ccYellow, false},
-                      Mistake{"a non-multiple erased with the white swatch", 4, ccWhite, true}),
-    [](const ::testing::TestParamInfo<Mistake>& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, MistakeTest,
+                         ::testing::Values(Mistake{"a multiple of both left white", 1, ccWhite, false},
+                                           Mistake{"a multiple of the first left white", 2, ccWhite, false},
+                                           Mistake{"a multiple of both with the first color", 1, ccRed, false},
+                                           Mistake{"a multiple of both with the second color", 1, ccLime, false},
+                                           Mistake{"a multiple of the first with the second color", 2, ccLime, false},
+                                           Mistake{"a multiple of the second with an unused color", 3, ccFuchsia,
+                                                   false},
+                                           Mistake{"a non-multiple with a rule color", 4, ccRed, false},
+                                           Mistake{"a non-multiple with an unused color", 4, ccYellow, false},
+                                           Mistake{"a non-multiple erased with the white swatch", 4, ccWhite, true}),
+                         [](const ::testing::TestParamInfo<Mistake>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 TEST_F(AnswerCheckTest, AnExerciseWithNoMultipleIsRightWithoutPainting)
 {

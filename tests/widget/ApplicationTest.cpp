@@ -16,16 +16,13 @@ public:
     bool layoutBuiltBeforeCreate = false;
     TLabel* label = nullptr;
 
-    void Create(TObject* sender)
-    {
-        layoutBuiltBeforeCreate = label != nullptr && sender == this;
-    }
+    void Create(TObject* sender) { layoutBuiltBeforeCreate = label != nullptr && sender == this; }
 };
 
 void BuildLayout(ProbeForm& form)
 {
     form.referenceSetDuringLayout = ProbeForm::reference == &form;
-    static const TFormRow<ProbeForm> window{"probe", 0, 0, 100, 100, clBtnFace, {}, false, {}, false,
+    static const TFormRow<ProbeForm> window{"probe",           0, 0, 100, 100, clBtnFace, {}, false, {}, false,
                                             &ProbeForm::Create};
     static const TControlRow<ProbeForm> controls[] = {
         {&ProbeForm::label, "label", 1, 1, 10, 10, "x", nullptr, std::nullopt, nullptr, false, TCursor::crDefault,

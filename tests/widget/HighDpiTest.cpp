@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QWidget>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
+#include <QWidget>
 #include <QtMath>
 
 #include <cstdlib>
@@ -59,7 +59,8 @@ TEST_F(HighDpiTest, TheWidestNumberFitsItsCell)
         cell->SetText("9999");
     const QImage image = fm->Edit7->Handle()->grab().toImage();
     const int frame = qCeil(2 * ScaleFactor());
-    const int rightmost = RightmostDarkColumn(image.copy(frame, frame, image.width() - 2 * frame, image.height() - 2 * frame));
+    const int rightmost =
+        RightmostDarkColumn(image.copy(frame, frame, image.width() - 2 * frame, image.height() - 2 * frame));
     ASSERT_GT(rightmost, 0) << "the digits are drawn";
     EXPECT_LT(rightmost + frame, image.width() - frame - 1) << "the last 9 is not cut by the cell's right border";
 }
@@ -112,7 +113,8 @@ TEST_F(HighDpiTest, APictureOfTheWindowIsSaved)
     ClickOn(fm->Edit8);
     ClickOn(fm->Edit5);
     ClickOn(fm->Edit13);
-    const std::string path = std::string(PICTURE_DIR) + "/window-x" + std::to_string(ScaleFactor()).substr(0, 3) + ".png";
+    const std::string path =
+        std::string(PICTURE_DIR) + "/window-x" + std::to_string(ScaleFactor()).substr(0, 3) + ".png";
     EXPECT_TRUE(fm->Handle()->grab().save(QString::fromStdString(path)));
     std::cout << "Picture of the window: " << path << "\n";
 }

@@ -1,8 +1,8 @@
 // "Nouvelle liste" through a real click: what it writes, and the order in
 // which it draws, replayed from fixed seeds by an independent reading of the
 // rules.
-#include "exercise/ColorCodes.h"
 #include "exercise/NewExercise.h"
+#include "exercise/ColorCodes.h"
 #include "support/Driver.h"
 
 #include <algorithm>
@@ -151,20 +151,16 @@ TEST_P(IsNewNumberTest, ComparesOnlyTheCellsBeforeThePosition)
     EXPECT_EQ(IsNewNumber(c.position, c.candidate), c.isNew);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IsNewNumberTest,
-                         ::testing::Values(IsNewNumberCase{1, 101, true},    // position 1 compares nothing
-                                           IsNewNumberCase{1, 105, true},
-                                           IsNewNumberCase{2, 101, false},   // the cell just before
-                                           IsNewNumberCase{5, 104, false},
-                                           IsNewNumberCase{5, 101, false},   // down to cell 1
-                                           IsNewNumberCase{5, 105, true},    // the cell itself
-                                           IsNewNumberCase{5, 106, true},    // a cell after
-                                           IsNewNumberCase{10, 109, false},
-                                           IsNewNumberCase{10, 110, true},
-                                           IsNewNumberCase{10, 500, true}),
-                         [](const ::testing::TestParamInfo<IsNewNumberCase>& info) {
-                             return "position" + std::to_string(info.param.position) + "_candidate" +
-                                    std::to_string(info.param.candidate);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsNewNumberTest,
+    ::testing::Values(IsNewNumberCase{1, 101, true},                                   // position 1 compares nothing
+                      IsNewNumberCase{1, 105, true}, IsNewNumberCase{2, 101, false},   // the cell just before
+                      IsNewNumberCase{5, 104, false}, IsNewNumberCase{5, 101, false},  // down to cell 1
+                      IsNewNumberCase{5, 105, true},                                   // the cell itself
+                      IsNewNumberCase{5, 106, true},                                   // a cell after
+                      IsNewNumberCase{10, 109, false}, IsNewNumberCase{10, 110, true}, IsNewNumberCase{10, 500, true}),
+    [](const ::testing::TestParamInfo<IsNewNumberCase>& info) {
+        return "position" + std::to_string(info.param.position) + "_candidate" + std::to_string(info.param.candidate);
+    });
 
 }  // namespace

@@ -20,9 +20,9 @@ struct Swatch {
 };
 
 const Swatch swatches[] = {
-    {&Tfm::Edit1, 1, "Rouge", 0x0000FF},  {&Tfm::Edit2, 2, "Vert", 0x00FF00}, {&Tfm::Edit3, 3, "Jaune", 0x00FFFF},
-    {&Tfm::Edit4, 4, "Rose", 0xFF00FF},   {&Tfm::Edit5, 5, "Bleu", 0xFFFF00},
-    {&Tfm::Edit6, 0, "Aucune (blanc)", 0xFFFFFF},
+    {&Tfm::Edit1, 1, "Rouge", 0x0000FF}, {&Tfm::Edit2, 2, "Vert", 0x00FF00},
+    {&Tfm::Edit3, 3, "Jaune", 0x00FFFF}, {&Tfm::Edit4, 4, "Rose", 0xFF00FF},
+    {&Tfm::Edit5, 5, "Bleu", 0xFFFF00},  {&Tfm::Edit6, 0, "Aucune (blanc)", 0xFFFFFF},
 };
 
 class PaintingTest : public WindowTest {
@@ -182,15 +182,16 @@ TEST_P(HintTest, RestingTheMouseShowsTheHintExactly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, HintTest,
-    ::testing::Values(HintCase{"Edit1", "Cliquez sur la couleur que vous voulez utiliser"},
-                      HintCase{"Edit6", "Cliquez sur la couleur que vous voulez utiliser"},
-                      HintCase{"Edit7", "Cliquez sur chaque nombre que vous voulez colorier"},
-                      HintCase{"Edit16", "Cliquez sur chaque nombre que vous voulez colorier"},
-                      HintCase{"debut", "Cliquez ici pour commencer"},
-                      HintCase{"valid", "Cliquez ici pour faire contrôler vos réponses"},
-                      HintCase{"fin", ""}, HintCase{"Label1", ""}, HintCase{"Label4", ""}),
-    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.control); });
+INSTANTIATE_TEST_SUITE_P(Controls, HintTest,
+                         ::testing::Values(HintCase{"Edit1", "Cliquez sur la couleur que vous voulez utiliser"},
+                                           HintCase{"Edit6", "Cliquez sur la couleur que vous voulez utiliser"},
+                                           HintCase{"Edit7", "Cliquez sur chaque nombre que vous voulez colorier"},
+                                           HintCase{"Edit16", "Cliquez sur chaque nombre que vous voulez colorier"},
+                                           HintCase{"debut", "Cliquez ici pour commencer"},
+                                           HintCase{"valid", "Cliquez ici pour faire contrôler vos réponses"},
+                                           HintCase{"fin", ""}, HintCase{"Label1", ""}, HintCase{"Label4", ""}),
+                         [](const ::testing::TestParamInfo<HintCase>& info) {
+                             return std::string(info.param.control);
+                         });
 
 }  // namespace

@@ -157,9 +157,9 @@ TEST_F(SoakTest, RandomClicksKeepEveryRule)
 {
     const long events = EnvironmentNumber("TROMPILA_SOAK_EVENTS", 200000);
     const long onlySeed = EnvironmentNumber("TROMPILA_SOAK_SEED", 0);
-    const std::vector<std::uint64_t> seeds =
-        onlySeed != 0 ? std::vector<std::uint64_t>{static_cast<std::uint64_t>(onlySeed)}
-                      : std::vector<std::uint64_t>{101, 202, 303, 404};
+    const std::vector<std::uint64_t> seeds = onlySeed != 0
+                                                 ? std::vector<std::uint64_t>{static_cast<std::uint64_t>(onlySeed)}
+                                                 : std::vector<std::uint64_t>{101, 202, 303, 404};
     for (const std::uint64_t seed : seeds) {
         Soak(seed, events / static_cast<long>(seeds.size()));
         if (HasFatalFailure())
