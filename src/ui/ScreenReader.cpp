@@ -35,9 +35,8 @@ void NameControlsForScreenReaders(Tfm& form)
         swatches[code]->SetAccessibleName(SpokenColor(code));
         swatches[code]->SetAccessibleDescription(swatches[code]->Hint());
     }
-    TEdit* const cells[] = {form.Edit7,  form.Edit8,  form.Edit9,  form.Edit10, form.Edit11,
-                            form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16};
-    for (TEdit* cell : cells) {
+    // numberCells is filled only by the creation event, after the layout.
+    for (TEdit* cell : NumberCellsOf(form)) {
         cell->OnDescribe = [](TControl* sender) { return CellDescription(*static_cast<TEdit*>(sender)); };
         cell->SetAccessibleName(CellDescription(*cell));
         cell->SetAccessibleDescription(cell->Hint());

@@ -66,10 +66,15 @@ void Tfm::FormCreate(TObject*)
     BindCells();
 }
 
+std::array<TEdit*, 10> NumberCellsOf(const Tfm& form)
+{
+    return {form.Edit7,  form.Edit8,  form.Edit9,  form.Edit10, form.Edit11,
+            form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16};
+}
+
 void BindCells()
 {
-    TEdit* const cells[cellCount] = {fm->Edit7,  fm->Edit8,  fm->Edit9,  fm->Edit10, fm->Edit11,
-                                     fm->Edit12, fm->Edit13, fm->Edit14, fm->Edit15, fm->Edit16};
+    const std::array<TEdit*, cellCount> cells = NumberCellsOf(*fm);
     for (std::size_t index = 1; index <= cellCount; ++index)
         numberCells[index] = cells[index - 1];
 }

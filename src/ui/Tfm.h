@@ -20,6 +20,8 @@
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
+#include <array>
+
 class Tfm final : public TForm {
 public:
     // Controls, in the order the class declares them (Layout.cpp creates
@@ -65,6 +67,10 @@ public:
 
 // Creates the window's controls from its layout table (Layout.cpp).
 void BuildLayout(Tfm& form);
+
+// The ten number cells of a window, Edit7 to Edit16: the upper row left to
+// right, then the lower row.
+std::array<TEdit*, 10> NumberCellsOf(const Tfm& form);
 
 // Fills numberCells with Edit7 to Edit16, through fm.
 void BindCells();

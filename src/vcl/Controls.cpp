@@ -133,9 +133,7 @@ void TControl::SetColor(TColor color)
     Describe();
 }
 
-String TControl::AccessibleName() const { return vcl::FromQString(widget_->accessibleName()); }
 void TControl::SetAccessibleName(const String& name) { widget_->setAccessibleName(vcl::ToQString(name)); }
-String TControl::AccessibleDescription() const { return vcl::FromQString(widget_->accessibleDescription()); }
 
 void TControl::SetAccessibleDescription(const String& description)
 {

@@ -69,9 +69,7 @@ public:
     // (a button's or label's text). When OnDescribe is set it is asked
     // again whenever the control's text or color changes, so the name
     // always matches what is shown.
-    String AccessibleName() const;
     void SetAccessibleName(const String& name);
-    String AccessibleDescription() const;
     void SetAccessibleDescription(const String& description);
     TDescribeEvent OnDescribe;
 
@@ -80,7 +78,6 @@ public:
 protected:
     TControl(TForm& owner, QWidget* widget);
     void Click();
-    TForm& Owner() const { return owner_; }
     // Called after the text changes: controls that fit their text do so,
     // and the accessible name is brought up to date.
     virtual void TextChanged() { Describe(); }
