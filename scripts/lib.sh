@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   xvfb xauth               # a virtual X server for end-to-end tests
   xdotool                  # moves and clicks its mouse
   openbox                  # a window manager that draws frames
+  qt6-gtk-platformtheme    # the desktop's GTK theme, to try a dark one
   x11-utils                # xprop, xwininfo
   libx11-dev               # tests read the screen and window properties
   dbus-daemon at-spi2-core # a session bus carrying the accessibility interface

@@ -5,6 +5,8 @@
 
 TColor ExpectedColor(std::int32_t number)
 {
+    if (divisor1 == 0 || divisor2 == 0)
+        return clWhite;  // no rule drawn yet: nothing is a multiple, and nothing divides by zero
     const bool ofFirst = number % std::int32_t{divisor1} == 0;
     const bool ofSecond = number % std::int32_t{divisor2} == 0;
     if (ofFirst && !ofSecond)

@@ -10,7 +10,7 @@ inline constexpr const char* correctionMessage = "Non, tout n'est pas bon. Voici
 
 // The color the rule asks of a number: expected1 for a multiple of divisor1
 // only, expected2 for divisor2 only, expectedBoth for both, white for
-// neither. Only meaningful once a rule has been drawn (divisors not zero).
+// neither. Before any rule has been drawn (divisors zero) it is white.
 TColor ExpectedColor(std::int32_t number);
 
 // Sets cellCorrect[index] to whether cell index shows exactly (all 32 bits)

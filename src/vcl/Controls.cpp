@@ -71,10 +71,13 @@ void TControl::SetBounds(int left, int top, int width, int height)
     widget_->setGeometry(left, top, width, height);
 }
 
+// A hidden control is disabled too: Qt would otherwise still perform an
+// accessibility action (a button's "Press") on it.
 void TControl::SetVisible(bool visible)
 {
     visible_ = visible;
     widget_->setVisible(visible);
+    widget_->setEnabled(visible);
 }
 
 void TControl::SetHint(const String& hint)
@@ -118,19 +121,29 @@ void TControl::SetFont(const TFont& font)
     font_ = font;
     parentFont_ = false;
     widget_->setFont(vcl::ToQFont(font));
-    QPalette palette = widget_->palette();
-    palette.setColor(widget_->foregroundRole(), vcl::ToQColor(font.Color));
-    widget_->setPalette(palette);
+    UpdatePalette();
     TextChanged();
 }
 
 void TControl::SetColor(TColor color)
 {
     color_ = color;
-    QPalette palette = widget_->palette();
-    palette.setColor(widget_->backgroundRole(), vcl::ToQColor(color));
-    widget_->setPalette(palette);
+    UpdatePalette();
     Describe();
+}
+
+// The system's text color belongs on the system's backgrounds. The fixed
+// colors a program paints with are those of a light desktop, so text over
+// them stays black even when the desktop's theme is dark (where the
+// system's text color is light and would vanish on a white cell).
+void TControl::UpdatePalette()
+{
+    const TColor text = Font().Color;
+    const bool systemTextOnFixedBackground = IsSystemColor(text) && !IsSystemColor(color_);
+    QPalette palette = widget_->palette();
+    palette.setColor(widget_->backgroundRole(), vcl::ToQColor(color_));
+    palette.setColor(widget_->foregroundRole(), vcl::ToQColor(systemTextOnFixedBackground ? clBlack : text));
+    widget_->setPalette(palette);
 }
 
 void TControl::SetAccessibleName(const String& name) { widget_->setAccessibleName(vcl::ToQString(name)); }
@@ -147,8 +160,13 @@ void TControl::Describe()
         SetAccessibleName(OnDescribe(this));
 }
 
+// Every way a control gets activated (mouse, keyboard, an accessibility
+// action, a click queued earlier) ends here, so this is where a hidden
+// control and a window under a modal box refuse it.
 void TControl::Click()
 {
+    if (!visible_ || owner_.InputBlocked())
+        return;
     if (OnClick)
         OnClick(this);
 }

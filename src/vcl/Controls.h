@@ -31,6 +31,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // A hidden control cannot be activated by any means.
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
@@ -62,7 +63,10 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
 
-    // Raised by a full mouse click (press and release over the control).
+    // Raised by a full mouse click (press and release over the control), or
+    // by what the platform counts as one (Space on a focused button, an
+    // accessibility "Press"); never while the control is hidden or while a
+    // modal box is open.
     TNotifyEvent OnClick;
 
     // What assistive technology announces: by default the toolkit's own
@@ -85,6 +89,7 @@ protected:
 
 private:
     void UpdateToolTip();
+    void UpdatePalette();
 
     TForm& owner_;
     QWidget* widget_;

@@ -34,5 +34,7 @@ void ShowMessage(const String& text)
     QMessageBox box(QMessageBox::NoIcon, vcl::ToQString(Application->Title()), vcl::ToQString(text), QMessageBox::Ok,
                     parent);
     box.setWindowModality(Qt::ApplicationModal);
+    Application->BeginModal();
     box.exec();
+    Application->EndModal();
 }

@@ -204,6 +204,8 @@ void TForm::ApplyTabOrder()
         QWidget::setTabOrder(chain[i - 1]->Handle(), chain[i]->Handle());
 }
 
+bool TForm::InputBlocked() const { return Application != nullptr && Application->ModalBoxOpen(); }
+
 void TForm::Show()
 {
     // The scrollable extent is what the controls cover, so a shorter window

@@ -75,6 +75,10 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
     // Chains the keyboard focus through the controls in their TabOrder.
     void ApplyTabOrder();
+    // True while a modal box of the application is open: the window's
+    // controls then refuse activation on every channel, not only the mouse
+    // and keyboard that the window system already holds back.
+    bool InputBlocked() const;
 
     QWidget* Handle() const;        // the top-level window
     QWidget* ClientHandle() const;  // the area the controls sit on
@@ -132,12 +136,18 @@ public:
     // Destroys a form before the application ends (tests create many).
     void Release(TForm* form);
 
+    // Counts the modal boxes open, for InputBlocked (ShowMessage's business).
+    void BeginModal() { ++modalBoxes_; }
+    void EndModal() { --modalBoxes_; }
+    bool ModalBoxOpen() const { return modalBoxes_ > 0; }
+
 private:
     void Adopt(TForm* form);
 
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TIcon icon_;
+    int modalBoxes_ = 0;
 };
 
 extern TApplication* Application;

@@ -165,6 +165,70 @@ Accessible Copy(AtspiAccessible* node, int depth)
     return copy;
 }
 
+// The running application's root node for this process id, or null; the
+// caller unrefs it.
+AtspiAccessible* ApplicationOf(pid_t pid)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    GError* error = nullptr;
+    AtspiAccessible* found = nullptr;
+    const int count = atspi_accessible_get_child_count(desktop, &error);
+    g_clear_error(&error);
+    for (int i = 0; i < count && found == nullptr; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+        g_clear_error(&error);
+        if (app == nullptr)
+            continue;
+        if (atspi_accessible_get_process_id(app, &error) == static_cast<guint>(pid)) {
+            atspi_accessible_clear_cache(app);
+            found = app;
+        } else {
+            g_object_unref(app);
+        }
+        g_clear_error(&error);
+    }
+    g_object_unref(desktop);
+    return found;
+}
+
+std::string RoleAndName(AtspiAccessible* node)
+{
+    std::string text;
+    GError* error = nullptr;
+    if (gchar* role = atspi_accessible_get_role_name(node, &error)) {
+        text = role;
+        g_free(role);
+    }
+    g_clear_error(&error);
+    text += '\n';
+    if (gchar* name = atspi_accessible_get_name(node, &error)) {
+        text += name;
+        g_free(name);
+    }
+    g_clear_error(&error);
+    return text;
+}
+
+// Depth-first search for a node by role and name; the caller unrefs it.
+AtspiAccessible* FindNode(AtspiAccessible* node, const std::string& roleAndName, int depth)
+{
+    if (RoleAndName(node) == roleAndName)
+        return static_cast<AtspiAccessible*>(g_object_ref(node));
+    GError* error = nullptr;
+    const int count = depth > 12 ? 0 : atspi_accessible_get_child_count(node, &error);
+    g_clear_error(&error);
+    AtspiAccessible* found = nullptr;
+    for (int i = 0; i < count && found == nullptr; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
+        g_clear_error(&error);
+        if (child != nullptr) {
+            found = FindNode(child, roleAndName, depth + 1);
+            g_object_unref(child);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 bool WaitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
@@ -394,6 +458,30 @@ std::vector<long> Desktop::CardinalProperty(unsigned long window, const std::str
     return values;
 }
 
+std::vector<std::string> Desktop::StringsProperty(unsigned long window, const std::string& name) const
+{
+    Display* d = X(x_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> strings;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name.c_str(), False), 0, 1 << 16, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            const std::string all(reinterpret_cast<const char*>(data), count);
+            for (std::size_t start = 0; start < all.size();) {
+                const std::size_t end = std::min(all.find('\0', start), all.size());
+                strings.push_back(all.substr(start, end - start));
+                start = end + 1;
+            }
+        }
+        XFree(data);
+    }
+    return strings;
+}
+
 std::vector<Desktop::Icon> Desktop::WindowIcons(unsigned long window) const
 {
     const std::vector<long> values = CardinalProperty(window, "_NET_WM_ICON");
@@ -425,25 +513,40 @@ void Desktop::SendDeleteWindow(unsigned long window) const
 
 std::optional<Accessible> Desktop::AccessibleTree(pid_t pid) const
 {
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    GError* error = nullptr;
-    std::optional<Accessible> tree;
-    const int count = atspi_accessible_get_child_count(desktop, &error);
-    g_clear_error(&error);
-    for (int i = 0; i < count && !tree; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
-        g_clear_error(&error);
-        if (app == nullptr)
-            continue;
-        if (atspi_accessible_get_process_id(app, &error) == static_cast<guint>(pid)) {
-            atspi_accessible_clear_cache(app);
-            tree = Copy(app, 0);
-        }
-        g_clear_error(&error);
-        g_object_unref(app);
-    }
-    g_object_unref(desktop);
+    AtspiAccessible* app = ApplicationOf(pid);
+    if (app == nullptr)
+        return std::nullopt;
+    Accessible tree = Copy(app, 0);
+    g_object_unref(app);
     return tree;
+}
+
+bool Desktop::DoAction(pid_t pid, const std::string& role, const std::string& name, const std::string& action) const
+{
+    AtspiAccessible* app = ApplicationOf(pid);
+    if (app == nullptr)
+        return false;
+    AtspiAccessible* node = FindNode(app, role + '\n' + name, 0);
+    g_object_unref(app);
+    if (node == nullptr)
+        return false;
+    bool done = false;
+    if (AtspiAction* actions = atspi_accessible_get_action_iface(node)) {
+        GError* error = nullptr;
+        const int count = atspi_action_get_n_actions(actions, &error);
+        g_clear_error(&error);
+        for (int i = 0; i < count && !done; ++i) {
+            gchar* actionName = atspi_action_get_action_name(actions, i, &error);
+            g_clear_error(&error);
+            if (actionName != nullptr && action == actionName)
+                done = atspi_action_do_action(actions, i, &error) != FALSE;
+            g_clear_error(&error);
+            g_free(actionName);
+        }
+        g_object_unref(actions);
+    }
+    g_object_unref(node);
+    return done;
 }
 
 // ---- Process --------------------------------------------------------------

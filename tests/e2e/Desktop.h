@@ -83,6 +83,9 @@ public:
     // A property of 32-bit values (CARDINAL), empty when it is not set; the
     // root window when window is 0.
     std::vector<long> CardinalProperty(unsigned long window, const std::string& name) const;
+    // A property of strings (STRING or UTF8_STRING, e.g. WM_CLASS), one
+    // entry per null-terminated piece; empty when it is not set.
+    std::vector<std::string> StringsProperty(unsigned long window, const std::string& name) const;
     // _NET_WM_ICON: each icon as width, height and ARGB pixels.
     struct Icon {
         int width, height;
@@ -94,6 +97,12 @@ public:
 
     // The accessibility tree of the application run by this process id.
     std::optional<Accessible> AccessibleTree(pid_t pid) const;
+    // Performs an accessibility action ("Press", "SetFocus", ...) by name on
+    // the first node of that application with this role and name, as a
+    // screen reader would, whether or not the node is showing. Tells whether
+    // the node offered the action and took the request; what the action
+    // then does is for the caller to read back.
+    bool DoAction(pid_t pid, const std::string& role, const std::string& name, const std::string& action) const;
 
 private:
     Desktop();

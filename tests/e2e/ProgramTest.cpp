@@ -55,17 +55,28 @@ protected:
     void SetUp() override
     {
         desktop_ = &Desktop::Get();
-        program_ = std::make_unique<Process>(TROMPILA_BINARY, std::vector<std::string>{
-                                                                  "DISPLAY=" + desktop_->DisplayName(),
-                                                                  "DBUS_SESSION_BUS_ADDRESS=" + desktop_->BusAddress(),
-                                                                  "QT_QPA_PLATFORM=xcb",
-                                                                  "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
-                                                              });
+        Start();
+    }
+
+    // Starts the program, with these settings added to its environment, and
+    // waits for its window and (unless told not to) its accessibility tree.
+    void Start(const std::vector<std::string>& moreEnvironment = {}, bool accessible = true)
+    {
+        std::vector<std::string> environment{
+            "DISPLAY=" + desktop_->DisplayName(),
+            "DBUS_SESSION_BUS_ADDRESS=" + desktop_->BusAddress(),
+            "QT_QPA_PLATFORM=xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+        };
+        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
+        program_.reset();
+        program_ = std::make_unique<Process>(TROMPILA_BINARY, environment);
         ASSERT_TRUE(WaitFor([this] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }))
             << "no window titled TROMPILA";
         origin_ = desktop_->ClientOrigin(window_);
-        ASSERT_TRUE(WaitFor([this] { return Find("push button", "Quitter").has_value(); }, 20s))
-            << "the window never told the accessibility bus about itself";
+        if (accessible)
+            ASSERT_TRUE(WaitFor([this] { return Find("push button", "Quitter").has_value(); }, 20s))
+                << "the window never told the accessibility bus about itself";
     }
 
     void TearDown() override
@@ -212,6 +223,21 @@ protected:
         return text;
     }
 
+    // True when a message box is open in the program.
+    bool BoxOpen() const
+    {
+        const auto tree = Tree();
+        return tree && tree->Find([](const Accessible& a) { return a.role == "alert"; }) != nullptr;
+    }
+
+    // A screen reader's "Press" on a button of the window, and a moment for
+    // whatever it would set off.
+    void Press(const std::string& button) const
+    {
+        desktop_->DoAction(program_->Pid(), "push button", button, "Press");
+        std::this_thread::sleep_for(400ms);
+    }
+
     Desktop* desktop_ = nullptr;
     std::unique_ptr<Process> program_;
     unsigned long window_ = 0;
@@ -311,6 +337,56 @@ TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
     EXPECT_EQ(CellColors(), painted) << "the pupil's colors stay";
 }
 
+// A screen reader can reach every button, also one that is hidden and one
+// under the open verdict. Neither must act: no check before an exercise
+// (its divisors are still zero), no second check of a judged exercise, and
+// no new exercise drawn under the verdict.
+TEST_F(ProgramTest, AScreenReadersPressOnAHiddenOrBlockedButtonDoesNothing)
+{
+    Press("Contrôler");
+    EXPECT_TRUE(program_->Running()) << "ended with status " << program_->Wait(0ms).value_or(-1);
+    ASSERT_FALSE(BoxOpen()) << "no verdict before any exercise";
+    EXPECT_FALSE(Showing("push button", "Contrôler"));
+    EXPECT_TRUE(Numbers().empty()) << "the cells are still empty";
+
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    const std::string instruction = Instruction();
+    Paint(0, rule.SwatchFor(numbers[0]) == 0 ? 1 : 0);
+    Click(controler);
+    Accessible ok;
+    EXPECT_EQ(WaitForMessage(&ok), correction);
+    Press("Nouvelle liste");
+    Press("Quitter");
+    EXPECT_TRUE(program_->Running()) << "Quitter did not act under the verdict";
+    EXPECT_EQ(Numbers(), numbers) << "no new exercise under the verdict";
+    EXPECT_EQ(Instruction(), instruction);
+    desktop_->Click(ok.Center());
+
+    std::vector<Rgb> want;
+    for (const int n : numbers)
+        want.push_back(swatchColors[static_cast<std::size_t>(rule.SwatchFor(n))]);
+    EXPECT_TRUE(WaitFor([&] { return CellColors() == want; })) << "the correction is that of the judged exercise";
+    EXPECT_TRUE(WaitFor([&] { return !Showing("push button", "Contrôler"); }));
+    Press("Contrôler");
+    EXPECT_FALSE(BoxOpen()) << "a judged exercise is not judged again";
+    EXPECT_TRUE(program_->Running());
+}
+
+// Two starts of the program a moment apart, as a pupil would start it on
+// two days: the exercises differ.
+TEST_F(ProgramTest, TwoStartsShowDifferentExercises)
+{
+    const auto first = NewExercise();
+    Click(quitter);
+    ASSERT_EQ(program_->Wait(), std::optional<int>(0));
+    std::this_thread::sleep_for(50ms);
+    Start();
+    const auto second = NewExercise();
+    ASSERT_EQ(first.first.size(), 10U);
+    EXPECT_NE(second.first, first.first);
+}
+
 // The title bar's icon is the speckled picture without the digit: the same
 // pixels as the window icon's source, 32 by 32.
 TEST_F(ProgramTest, TheWindowIconIsTheSpeckledPictureWithoutTheDigit)
@@ -370,6 +446,47 @@ TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
         return tree && tree->Find([](const Accessible& a) { return a.role == "tool tip" && a.name == cellHint; });
     })) << "no tool tip reading \""
         << cellHint << '"';
+}
+
+// On a dark desktop the window follows the dark palette, but the numbers on
+// their white or colored cells stay dark enough to read. Read from the
+// screen alone: under GTK's theme Qt does not join the accessibility bus.
+class DarkDesktopTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        desktop_ = &Desktop::Get();
+        Start({"QT_QPA_PLATFORMTHEME=gtk3", "GTK_THEME=Adwaita:dark"}, false);
+    }
+
+    // Pixels of the cell's inside, away from its frame, darker than mid grey.
+    int DarkPixelsIn(int cell) const
+    {
+        const Screenshot shot = desktop_->Capture();
+        const Rect r = Cell(cell);
+        int dark = 0;
+        for (int y = r.top + 4; y < r.top + r.height - 4; ++y)
+            for (int x = r.left + 4; x < r.left + r.width - 4; ++x) {
+                const Rgb p = shot.At(origin_.x + x, origin_.y + y);
+                dark += std::max({p.r, p.g, p.b}) < 100 ? 1 : 0;
+            }
+        return dark;
+    }
+};
+
+TEST_F(DarkDesktopTest, TheNumbersStayDarkOnTheirLightCells)
+{
+    const Rgb background = desktop_->Capture().At(origin_.x + 2, origin_.y + 2);
+    ASSERT_LT(std::max({background.r, background.g, background.b}), 100)
+        << "the dark theme is not in force: the window is " << ToString(background);
+    Click(nouvelleListe);
+    ASSERT_TRUE(WaitFor([&] { return CellColors() == std::vector<Rgb>(10, white); }));
+    for (int cell = 0; cell < 10; ++cell)
+        EXPECT_GT(DarkPixelsIn(cell), 20) << "the number in white cell " << cell << " is not dark";
+    for (int swatch = 0; swatch < 5; ++swatch) {
+        Paint(swatch, swatch);
+        EXPECT_GT(DarkPixelsIn(swatch), 20) << "the number on swatch color " << swatch << " is not dark";
+    }
 }
 
 // Under a window manager that draws a frame, the frame itself is 717 by 316

@@ -33,6 +33,26 @@ void ClickOn(QWidget* widget);
 // then tries the keys that edit text (Backspace, Delete, Ctrl+V).
 void TypeInto(const TControl* control, const std::string& text);
 
+// Presses one key in the window, as the keyboard would: '\t' Tab, ' ' Space,
+// '\r' Enter, '\x1b' Escape, or a letter or digit. It goes to whatever has
+// the keyboard focus, the open message box while there is one.
+void PressKey(char key);
+// Gives a control the keyboard focus, as the Tab key would.
+void FocusOn(const TControl* control);
+// The control of the main window that has the keyboard focus, if any.
+const TControl* FocusedControl();
+
+// The accessibility actions a control offers now ("Press", "SetFocus"...).
+std::vector<std::string> AccessibleActions(const TControl* control);
+// Asks for an accessibility action by name, as a screen reader would,
+// whether or not the control offers it, and waits until a press it started
+// has run its course (Qt shows the button down and clicks 100 ms later).
+void DoAccessibleAction(const TControl* control, const std::string& action);
+// The same in two halves, so that something else can happen between the
+// request and the click it leads to.
+void StartAccessibleAction(const TControl* control, const std::string& action);
+void SettleAccessibleActions();
+
 std::vector<TColor> CellColors();
 std::vector<std::int32_t> CellNumbers();
 

@@ -42,16 +42,19 @@ TEST(Random, AnEmptyRangeGivesZeroAndDrawsNothing)
     }
 }
 
-// A range just over half of 2^32 is where a plain modulo would favour the
-// lower values by a factor of two; the draws must split evenly.
+// A range where a plain modulo of the generator's 32-bit output would be
+// plainly biased: 3 * 2^29 leaves a remainder of 2^30 from 2^32, so the
+// values below 2^30 would come three times in eight draws instead of two
+// in three (75 % against 66.7 %).
 TEST(Random, LargeRangesAreNotBiasedTowardSmallValues)
 {
-    const std::int32_t range = std::numeric_limits<std::int32_t>::max();
-    int lowerHalf = 0;
-    const int count = 100000;
+    const std::int32_t range = 3 << 29;
+    const std::int32_t favouredByModulo = 1 << 30;
+    int below = 0;
+    const int count = 60000;
     for (const std::int32_t draw : Draws(5, range, count))
-        lowerHalf += draw < range / 2 ? 1 : 0;
-    EXPECT_NEAR(lowerHalf, count / 2, 1000);
+        below += draw < favouredByModulo ? 1 : 0;
+    EXPECT_NEAR(below, count * 2 / 3, 600) << "a modulo would give about " << count * 3 / 4;
 }
 
 TEST(Random, RandomizeSeedsDifferentlyEachTime)

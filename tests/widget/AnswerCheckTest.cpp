@@ -193,6 +193,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, MistakeTest,
                              return name;
                          });
 
+struct Verdicts {
+    const char* what;
+    std::vector<std::size_t> wrongCells;  // painted with a color no number of the example may have
+};
+void PrintTo(const Verdicts& v, std::ostream* out) { *out << v.what; }
+
+class VerdictsTest : public AnswerCheckTest, public ::testing::WithParamInterface<Verdicts> {};
+
+// Every check rewrites all ten verdicts, also after it has met a wrong
+// cell: each entry starts out as the opposite of what this check must find.
+TEST_P(VerdictsTest, EveryCheckRewritesAllTenVerdicts)
+{
+    SetExercise(3, 4, {ccRed, ccLime, ccAqua}, example);
+    PaintAllRight();
+    std::vector<bool> want(cellCount, true);
+    for (const std::size_t cell : GetParam().wrongCells) {
+        Paint(cell, ccFuchsia);
+        want[cell - 1] = false;
+    }
+    for (std::size_t index = 1; index <= cellCount; ++index)
+        cellCorrect[index] = !want[index - 1];
+    Check();
+    for (std::size_t index = 1; index <= cellCount; ++index)
+        EXPECT_EQ(cellCorrect[index], want[index - 1]) << "cell " << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VerdictsTest,
+                         ::testing::Values(Verdicts{"first", {1}}, Verdicts{"fifth and last", {5, 10}},
+                                           Verdicts{"none", {}}),
+                         [](const ::testing::TestParamInfo<Verdicts>& info) {
+                             return std::string("wrong_") + (info.param.wrongCells.empty() ? "none" : "") +
+                                    (info.param.wrongCells.size() == 1 ? "first" : "") +
+                                    (info.param.wrongCells.size() == 2 ? "fifthAndLast" : "");
+                         });
+
 TEST_F(AnswerCheckTest, AnExerciseWithNoMultipleIsRightWithoutPainting)
 {
     SetExercise(4, 9, {ccAqua, ccYellow, ccLime}, {11, 13, 17, 19, 23, 25, 29, 31, 35, 37});

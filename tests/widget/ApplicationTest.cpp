@@ -39,6 +39,43 @@ TEST(CreateForm, StoresTheReferenceBeforeTheLayoutAndCreatesAfterIt)
     Application->Release(ProbeForm::reference);
 }
 
+// Three buttons created in one order and chained in another: the focus
+// follows their TabOrder, not the order of creation.
+class TabProbeForm final : public TForm {
+public:
+    TButton* first = nullptr;
+    TButton* second = nullptr;
+    TButton* third = nullptr;
+};
+
+void BuildLayout(TabProbeForm& form)
+{
+    static const TFormRow<TabProbeForm> window{"tabs", 0, 0, 200, 60, clBtnFace, {}, false, {}, true, nullptr};
+    auto row = [](TButton* TabProbeForm::*member, const char* name, int left, int tabOrder) {
+        return TControlRow<TabProbeForm>{member, name,    left,         5,       50,    25,
+                                         name,   nullptr, std::nullopt, nullptr, false, TCursor::crDefault,
+                                         false,  true,    tabOrder,     nullptr};
+    };
+    const TControlRow<TabProbeForm> controls[] = {
+        row(&TabProbeForm::first, "first", 5, 2),
+        row(&TabProbeForm::second, "second", 60, 0),
+        row(&TabProbeForm::third, "third", 120, 1),
+    };
+    LoadLayout<TabProbeForm>(form, window, controls);
+}
+
+TEST(ApplyTabOrder, TheFocusFollowsTabOrderNotCreationOrder)
+{
+    TabProbeForm* form = nullptr;
+    Application->CreateForm(form);
+    QWidget* widget = form->second->Handle();
+    for (const char* name : {"second", "third", "first"}) {
+        EXPECT_EQ(widget->objectName().toStdString(), name);
+        widget = widget->nextInFocusChain();
+    }
+    Application->Release(form);
+}
+
 class QuitTest : public WindowTest {};
 
 TEST_F(QuitTest, QuitterEndsTheEventLoopAtOnce)

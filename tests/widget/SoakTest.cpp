@@ -1,6 +1,8 @@
-// Long random sequences of clicks on every control but "Quitter", from
-// fixed seeds, with the whole window checked after every click against a
-// model the test keeps of what must be on screen.
+// Long random sequences of events on every control but "Quitter", from
+// fixed seeds, with the whole window checked after every event against a
+// model the test keeps of what must be on screen. Most events are mouse
+// clicks; some are keys and accessibility actions (on hidden controls too),
+// and some are sent while the verdict's box is open.
 //
 //   TROMPILA_SOAK_EVENTS=N   clicks in all (default 200000), e.g. for a nightly run
 //   TROMPILA_SOAK_SEED=S     replay one seed only (as printed by a failure)
@@ -14,10 +16,13 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +91,46 @@ protected:
         return problem.str();
     }
 
+    // What an event does to the exercise, whichever channel delivered it.
+    enum class Effect { None, Swatch, Cell, NewExercise, Check };
+
+    // The effect of pressing a button: only a shown one acts.
+    static Effect PressOf(const TControl* control)
+    {
+        if (control == fm->debut)
+            return Effect::NewExercise;
+        if (control == fm->valid && fm->valid->Visible())
+            return Effect::Check;
+        return Effect::None;
+    }
+
+    // One event on a channel other than a mouse click: a key (Tab, Space,
+    // Enter, Escape, a letter, a digit) or an accessibility action on any
+    // control, hidden ones included. Says what it must do, and does it when
+    // called. "Quitter" is left alone unless a modal box holds it back.
+    static std::pair<Effect, std::function<void()>> OtherChannel(std::mt19937_64& choose, bool boxOpen)
+    {
+        static const char keys[] = {'\t', ' ', '\r', '\x1b', 'a', 'z', 'Q', '0', '7', '9'};
+        if (choose() % 4 != 0) {
+            char key = keys[choose() % std::size(keys)];
+            const TControl* focused = FocusedControl();
+            if (boxOpen && (key == ' ' || key == '\r' || key == '\x1b'))
+                key = '\t';  // keys that would close the box are for the box's answerer
+            if (!boxOpen && key == ' ' && focused == fm->fin)
+                key = '\t';
+            return {!boxOpen && key == ' ' ? PressOf(focused) : Effect::None, [key] { PressKey(key); }};
+        }
+        const auto& controls = fm->Controls();
+        const TControl* control = controls[choose() % controls.size()].get();
+        if (control == fm->fin && !boxOpen)
+            return {Effect::None, [] {}};
+        std::vector<std::string> actions = AccessibleActions(control);
+        actions.push_back("Press");  // asked for even where it is not offered
+        const std::string action = actions[choose() % actions.size()];
+        return {action == "Press" && !boxOpen ? PressOf(control) : Effect::None,
+                [control, action] { DoAccessibleAction(control, action); }};
+    }
+
     void Soak(std::uint64_t seed, long events)
     {
         RandSeed = seed;  // the program's exercises replay too
@@ -95,11 +140,17 @@ protected:
         std::deque<int> plan;  // clicks of a pupil who solves the exercise, one event each
         for (long event = 0; event < events; ++event) {
             // 0-5 the swatches by code, 6-15 the cells, 16 Nouvelle liste,
-            // 17 Contrôler while shown; 18 plans the clicks of a right answer.
+            // 17 Contrôler while shown; 18 plans the clicks of a right
+            // answer; -1 one event in 40, which comes by another channel.
             int pick = 0;
+            Effect effect = Effect::None;
+            std::function<void()> act;
             if (!plan.empty()) {
                 pick = plan.front();
                 plan.pop_front();
+            } else if (choose() % 40 == 0) {
+                pick = -1;
+                std::tie(effect, act) = OtherChannel(choose, false);
             } else {
                 const int choices = 17 + (model.open ? 2 : 0);
                 pick = static_cast<int>(choose() % static_cast<std::uint64_t>(choices));
@@ -117,32 +168,62 @@ protected:
                     plan.pop_front();
                 }
             }
-            std::string verdict;
-            if (pick < 6) {
-                ClickOn(swatches[pick]);
-                model.selected = pick;
-                model.label = labelOfCode[pick];
-            } else if (pick < 16) {
-                ClickOn(numberCells[static_cast<std::size_t>(pick - 5)]);
-                model.cells[static_cast<std::size_t>(pick - 6)] = palette[model.selected];
+            if (pick >= 0 && pick < 6) {
+                effect = Effect::Swatch;
+                act = [&swatches, pick] { ClickOn(swatches[pick]); };
+            } else if (pick >= 6 && pick < 16) {
+                effect = Effect::Cell;
+                act = [pick] { ClickOn(numberCells[static_cast<std::size_t>(pick - 5)]); };
             } else if (pick == 16) {
-                ClickOn(fm->debut);
-                model = Model{true, true, 0, "Aucune", std::vector<TColor>(cellCount, clWhite)};
+                effect = Effect::NewExercise;
+                act = [] { ClickOn(fm->debut); };
+            } else if (pick == 17) {
+                effect = Effect::Check;
+                act = [] { ClickOn(fm->valid); };
+            }
+
+            std::string verdict;
+            if (effect != Effect::Check) {
+                act();
             } else {
                 std::vector<TColor> right;
                 for (std::size_t index = 1; index <= cellCount; ++index)
                     right.push_back(Model::Right(index));
                 const bool allRight = right == model.cells;
-                MessageBoxAnswerer answerer({}, 0);
-                ClickOn(fm->valid);
+                // While the verdict is open, now and then a few events on
+                // every channel, none of which may change anything.
+                std::string underTheBox;
+                MessageBoxAnswerer answerer(
+                    [&] {
+                        if (choose() % 8 != 0)
+                            return;
+                        for (int tries = 0; tries < 3; ++tries) {
+                            const auto& controls = fm->Controls();
+                            ClickOn(controls[choose() % controls.size()].get());
+                            OtherChannel(choose, true).second();
+                        }
+                        underTheBox = Problem(model);
+                    },
+                    0);
+                act();
                 verdict = answerer.Seen().size() == 1 ? answerer.Seen().front().text : "no single message box";
                 if (verdict != (allRight ? bravo : correction))
                     verdict = "verdict \"" + verdict + "\" for a " + (allRight ? "right" : "wrong") + " answer; ";
                 else
                     verdict.clear();
+                if (!underTheBox.empty())
+                    verdict += "while the box was open: " + underTheBox;
                 if (!allRight)
                     model.cells = right;
                 model.open = false;
+            }
+            if (effect == Effect::Swatch) {
+                model.selected = pick;
+                model.label = labelOfCode[pick];
+            } else if (effect == Effect::Cell) {
+                model.cells[static_cast<std::size_t>(pick - 6)] = palette[model.selected];
+            } else if (effect == Effect::NewExercise) {
+                model = Model{true, true, 0, "Aucune", std::vector<TColor>(cellCount, clWhite)};
             }
             const std::string problem = verdict + Problem(model);
             ASSERT_TRUE(problem.empty()) << "seed " << seed << ", event " << event << " (choice " << pick

@@ -233,6 +233,10 @@ TEST_F(WindowLayoutTest, BeforeTheFirstExerciseTheCellsAreEmptyAndUnnumbered)
     EXPECT_EQ(numberCells[5], fm->Edit11);
     EXPECT_EQ(numberCells[6], fm->Edit12);
     EXPECT_EQ(numberCells[10], fm->Edit16);
+    const char* const cellNames[] = {"Edit7",  "Edit8",  "Edit9",  "Edit10", "Edit11",
+                                     "Edit12", "Edit13", "Edit14", "Edit15", "Edit16"};
+    for (std::size_t index = 1; index <= cellCount; ++index)
+        EXPECT_EQ(numberCells[index]->Name(), cellNames[index - 1]) << "entry " << index;
     for (const TEdit* cell : numberCells) {
         EXPECT_EQ(cell->Text(), "");
         EXPECT_EQ(cell->Tag(), 0);
