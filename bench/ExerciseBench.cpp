@@ -8,32 +8,10 @@
 
 #include <QApplication>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
+#include <utility>
 
 namespace {
-
-// Ten distinct numbers and a rule with its sentence: the work of
-// "Nouvelle liste" without the controls.
-void DrawWholeExercise(benchmark::State& state)
-{
-    RandSeed = 1;
-    for (auto _ : state) {
-        std::array<std::int32_t, 10> numbers{};
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            do
-                numbers[i] = DrawNumber();
-            while (std::find(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(i), numbers[i]) !=
-                   numbers.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        DrawRule();
-        String sentence = InstructionSentence();
-        benchmark::DoNotOptimize(numbers);
-        benchmark::DoNotOptimize(sentence);
-    }
-}
-BENCHMARK(DrawWholeExercise);
 
 // A window per benchmark, as the program creates it.
 class Window {
@@ -51,6 +29,19 @@ public:
         ResetExerciseState();
     }
 };
+
+// The program's own drawing of an exercise into the window: ten distinct
+// numbers into the cells (FillNumbers, IsNewNumber), then the rule and its
+// sentence (MakeRule), without the whitening that the handler adds.
+void DrawWholeExercise(benchmark::State& state)
+{
+    Window window;
+    for (auto _ : state) {
+        FillNumbers();
+        MakeRule();
+    }
+}
+BENCHMARK(DrawWholeExercise);
 
 // The "Nouvelle liste" handler with all its widget updates.
 void NouvelleListeHandler(benchmark::State& state)
@@ -72,7 +63,8 @@ void NouvelleListeClickAndRepaint(benchmark::State& state)
 }
 BENCHMARK(NouvelleListeClickAndRepaint);
 
-// Choosing a color and painting a cell: two clicks.
+// Choosing a color and painting a cell: two clicks. The colors take turns
+// so that every click on a cell really changes it.
 void SwatchThenCellClick(benchmark::State& state)
 {
     Window window;
@@ -80,36 +72,47 @@ void SwatchThenCellClick(benchmark::State& state)
     TEdit* const swatches[] = {fm->Edit1, fm->Edit2, fm->Edit3};
     std::size_t i = 0;
     for (auto _ : state) {
-        ClickOn(swatches[i % 3]);
+        ClickOn(swatches[i / 10 % 3]);
         ClickOn(numberCells[i % 10 + 1]);
         ++i;
     }
 }
 BENCHMARK(SwatchThenCellClick);
 
-// A paint click: a click on a cell with a color chosen, moving along the
-// cells as a pupil does.
+// A paint click: a click on a cell, moving along the cells as a pupil does.
+// Between rounds of the ten cells another swatch is chosen, untimed, so
+// that each timed click paints its cell a new color.
 void PaintClick(benchmark::State& state)
 {
     Window window;
     ClickOn(fm->debut);
-    ClickOn(fm->Edit2);
+    TEdit* const swatches[] = {fm->Edit1, fm->Edit2, fm->Edit3, fm->Edit4, fm->Edit5};
     std::size_t i = 0;
-    for (auto _ : state)
-        ClickOn(numberCells[i++ % 10 + 1]);
+    for (auto _ : state) {
+        if (i % 10 == 0) {
+            state.PauseTiming();
+            ClickOn(swatches[i / 10 % 5]);
+            state.ResumeTiming();
+        }
+        ClickOn(numberCells[i % 10 + 1]);
+        ++i;
+    }
 }
 BENCHMARK(PaintClick);
 
 // The two handlers alone, called directly: what the program's own code
-// costs, without event delivery and repainting.
+// costs, without event delivery and repainting. Each swatch's own handler
+// is called, in turn, so that every cell changes color.
 void SwatchThenCellHandlers(benchmark::State& state)
 {
     Window window;
     ClickOn(fm->debut);
-    TEdit* const swatches[] = {fm->Edit1, fm->Edit2, fm->Edit3};
+    const std::pair<TEdit*, void (Tfm::*)(TObject*)> swatches[] = {
+        {fm->Edit1, &Tfm::Edit1Change}, {fm->Edit2, &Tfm::Edit2Change}, {fm->Edit3, &Tfm::Edit3Change}};
     std::size_t i = 0;
     for (auto _ : state) {
-        fm->Edit1Change(swatches[i % 3]);
+        const auto& [swatch, handler] = swatches[i / 10 % 3];
+        (fm->*handler)(swatch);
         fm->Edit7Change(numberCells[i % 10 + 1]);
         ++i;
     }

@@ -271,6 +271,10 @@ TApplication::TApplication(const char* programPath) : icon_{"MAINICON"}
     heldMessages.clear();
 
     QApplication::setQuitOnLastWindowClosed(false);
+    // Docks match the window to its desktop entry, and so to the taskbar
+    // icon with the digit, by this name (Wayland) or the window's class
+    // (X11, the program file's name, which the entry names as well).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.trompila.Trompila"));
     // Where the window's hand-lettered family is missing, a free look-alike
     // takes its place before the system's sans serif does.
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));

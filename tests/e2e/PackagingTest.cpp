@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,12 @@ std::pair<int, std::string> Shell(const std::string& command)
         output += buffer.data();
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ScratchFolder {
@@ -85,6 +93,32 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
     unsigned long window = 0;
     ASSERT_TRUE(WaitFor([&] { return (window = desktop.FindWindow("TROMPILA")) != 0; }))
         << "the unpacked program shows no window";
+
+    // A dock finds the taskbar icon through the desktop entry whose
+    // StartupWMClass is the window's class; that entry's icon is the
+    // picture with the lime 6, made from MAINICON's source.
+    const std::vector<std::string> wmClass = desktop.StringsProperty(window, "WM_CLASS");
+    ASSERT_EQ(wmClass.size(), 2U);
+    const std::string entry = ReadFile(root / ("usr/share/applications/" + id + ".desktop"));
+    EXPECT_NE(entry.find("\nStartupWMClass=" + wmClass[1] + "\n"), std::string::npos)
+        << "window class " << wmClass[1] << ", entry:\n"
+        << entry;
+    EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
+    const fs::path withDigit = scratch.Path() / "main.png", withoutDigit = scratch.Path() / "window.png";
+    ASSERT_EQ(Shell("python3 '" SOURCE_DIR "/resources/icon-formats.py' png 32 '" SOURCE_DIR
+                    "/resources/mainicon.xpm' '" +
+                    withDigit.string() + "'")
+                  .first,
+              0);
+    ASSERT_EQ(Shell("python3 '" SOURCE_DIR "/resources/icon-formats.py' png 32 '" SOURCE_DIR
+                    "/resources/windowicon.xpm' '" +
+                    withoutDigit.string() + "'")
+                  .first,
+              0);
+    const std::string packaged = ReadFile(root / ("usr/share/icons/hicolor/32x32/apps/" + id + ".png"));
+    EXPECT_EQ(packaged, ReadFile(withDigit)) << "the entry's icon is the picture with the digit";
+    EXPECT_NE(packaged, ReadFile(withoutDigit));
+
     desktop.SendDeleteWindow(window);
     EXPECT_EQ(program.Wait(), std::optional<int>(0));
 }
