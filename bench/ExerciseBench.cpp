@@ -1,24 +1,58 @@
-// What each user action costs: drawing an exercise without widgets, and the
-// handlers on the real window (offscreen), clicked as in the tests.
+// What each user action costs on the real window (Qt's offscreen platform):
+// the program's own drawing of an exercise, its handlers called directly,
+// and the same through real clicks with the window repainted.
+#include "app/Settings.h"
+#include "exercise/ExerciseState.h"
 #include "exercise/NewExercise.h"
-#include "support/Driver.h"
+#include "ui/Tfm.h"
 #include "vcl/Forms.h"
+#include "vcl/qt/Widgets.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <utility>
 
 namespace {
 
+// A left click in the middle of a control, delivered to its window.
+void ClickOn(const TControl* control)
+{
+    QWidget* widget = vcl::WidgetOf(*control);
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window, widget->rect().center()));
+}
+
+// Closes every message box as soon as it opens, as a pupil pressing OK.
+class BoxCloser {
+public:
+    BoxCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
+
 // A window per benchmark, as the program creates it.
 class Window {
 public:
     Window()
     {
-        ResetExerciseState();
+        exerciseState = {};
         Application->CreateForm(fm);
         QApplication::processEvents();
         RandSeed = 1;
@@ -26,7 +60,7 @@ public:
     ~Window()
     {
         Application->Release(fm);
-        ResetExerciseState();
+        exerciseState = {};
     }
 };
 
@@ -124,7 +158,7 @@ BENCHMARK(SwatchThenCellHandlers);
 void ControlerWithCorrection(benchmark::State& state)
 {
     Window window;
-    MessageBoxAnswerer answerer({}, 0);
+    BoxCloser closer;
     for (auto _ : state) {
         state.PauseTiming();
         fm->debutClick(fm->debut);
@@ -142,7 +176,7 @@ BENCHMARK(ControlerWithCorrection);
 int main(int argc, char* argv[])
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TApplication application(argv[0]);
+    TApplication application(argv[0], ProgramSettings());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

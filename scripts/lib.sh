@@ -28,6 +28,7 @@ TEST_PACKAGES=(
   desktop-file-utils       # validates the desktop entry
   appstream                # validates the AppStream metadata
   binutils-mingw-w64-x86-64 # windres, for the Windows resource script
+  clang-format             # the sources' layout is checked
 )
 
 # Installs those of the named packages that are not installed yet.

@@ -38,15 +38,35 @@ private:
 
 inline constexpr std::size_t cellCount = 10;
 
-inline Tfm* fm = nullptr;             // the one window, set before its layout is built
-inline TColorCode selectedColor = 0;  // the current paint choice
-inline TColorCode color1 = 0;         // for multiples of divisor1 only
-inline TColorCode color2 = 0;         // for multiples of divisor2 only
-inline TColorCode colorBoth = 0;      // for multiples of both
-inline std::uint8_t divisor1 = 0;
-inline std::uint8_t divisor2 = 0;
-inline OneBasedArray<TEdit*, cellCount> numberCells;  // 1-5 upper row, 6-10 lower, left to right
-inline TColor expected1 = 0;                          // ColorValue(color1)
-inline TColor expected2 = 0;                          // ColorValue(color2)
-inline TColor expectedBoth = 0;                       // ColorValue(colorBoth)
-inline OneBasedArray<bool, cellCount> cellCorrect;    // verdict of the last check, per cell
+// The state in one record, so that it starts at zero in one place (and a
+// new window in the same process, as tests make, can return to that).
+// Each part is reached by its own name below.
+struct TExerciseState {
+    Tfm* fm = nullptr;             // the one window, set before its layout is built
+    TColorCode selectedColor = 0;  // the current paint choice
+    TColorCode color1 = 0;         // for multiples of divisor1 only
+    TColorCode color2 = 0;         // for multiples of divisor2 only
+    TColorCode colorBoth = 0;      // for multiples of both
+    std::uint8_t divisor1 = 0;
+    std::uint8_t divisor2 = 0;
+    OneBasedArray<TEdit*, cellCount> numberCells;  // 1-5 upper row, 6-10 lower, left to right
+    TColor expected1 = 0;                          // ColorValue(color1)
+    TColor expected2 = 0;                          // ColorValue(color2)
+    TColor expectedBoth = 0;                       // ColorValue(colorBoth)
+    OneBasedArray<bool, cellCount> cellCorrect;    // verdict of the last check, per cell
+};
+
+inline TExerciseState exerciseState;
+
+inline Tfm*& fm = exerciseState.fm;
+inline TColorCode& selectedColor = exerciseState.selectedColor;
+inline TColorCode& color1 = exerciseState.color1;
+inline TColorCode& color2 = exerciseState.color2;
+inline TColorCode& colorBoth = exerciseState.colorBoth;
+inline std::uint8_t& divisor1 = exerciseState.divisor1;
+inline std::uint8_t& divisor2 = exerciseState.divisor2;
+inline OneBasedArray<TEdit*, cellCount>& numberCells = exerciseState.numberCells;
+inline TColor& expected1 = exerciseState.expected1;
+inline TColor& expected2 = exerciseState.expected2;
+inline TColor& expectedBoth = exerciseState.expectedBoth;
+inline OneBasedArray<bool, cellCount>& cellCorrect = exerciseState.cellCorrect;

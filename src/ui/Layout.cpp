@@ -2,6 +2,7 @@
 // order they are created. Positions are pixels at 96 pixels per inch from
 // the top left corner of the client area.
 #include "vcl/Layout.h"
+#include "ui/Painting.h"
 #include "ui/ScreenReader.h"
 #include "ui/Tfm.h"
 
@@ -17,6 +18,9 @@ const TFont labelFont{"Comic Sans MS", -13, clWindowText};
 const TFont cellFont{"Comic Sans MS", -19, clWindowText};
 
 constexpr std::optional<TColor> kindDefault = std::nullopt;
+// The swatches' colors, from the palette's pairing of swatch and code.
+constexpr TColor sw1 = SwatchColor(&Tfm::Edit1), sw2 = SwatchColor(&Tfm::Edit2), sw3 = SwatchColor(&Tfm::Edit3),
+                 sw4 = SwatchColor(&Tfm::Edit4), sw5 = SwatchColor(&Tfm::Edit5), sw6 = SwatchColor(&Tfm::Edit6);
 constexpr bool readOnly = true, editable = false;
 constexpr bool hinted = true, unhinted = false;
 constexpr bool shown = true, hidden = false;
@@ -35,12 +39,12 @@ const TControlRow<Tfm> controls[] = {
     {&Tfm::Label3, "Label3",   40,  56,   4, 18, "",                                         nullptr,          kindDefault, &labelFont, editable, standard, unhinted, shown,  noFocus, nullptr},
     {&Tfm::Label4, "Label4",  480, 184, 189, 15, "(Sélectionnez le blanc pour corriger)",    nullptr,          kindDefault, nullptr,    editable, standard, unhinted, shown,  noFocus, nullptr},
     {&Tfm::debut,  "debut",    40,  16,  97, 25, "Nouvelle liste", "Cliquez ici pour commencer",                kindDefault, nullptr,    editable, standard, hinted,   shown,  0,       &Tfm::debutClick},
-    {&Tfm::Edit1,  "Edit1",   480,  96,  25, 23, "",                                         swatchHint,       clRed,       nullptr,    readOnly, arrow,    hinted,   shown,  1,       &Tfm::Edit1Change},
-    {&Tfm::Edit2,  "Edit2",   504,  96,  25, 23, "",                                         swatchHint,       clLime,      nullptr,    readOnly, arrow,    hinted,   shown,  2,       &Tfm::Edit2Change},
-    {&Tfm::Edit3,  "Edit3",   528,  96,  25, 23, "",                                         swatchHint,       clYellow,    nullptr,    readOnly, arrow,    hinted,   shown,  3,       &Tfm::Edit3Change},
-    {&Tfm::Edit4,  "Edit4",   552,  96,  25, 23, "",                                         swatchHint,       clFuchsia,   nullptr,    readOnly, arrow,    hinted,   shown,  4,       &Tfm::Edit4Change},
-    {&Tfm::Edit5,  "Edit5",   576,  96,  25, 23, "",                                         swatchHint,       clAqua,      nullptr,    readOnly, arrow,    hinted,   shown,  5,       &Tfm::Edit5Change},
-    {&Tfm::Edit6,  "Edit6",   600,  96,  25, 23, "",                                         swatchHint,       clWhite,     nullptr,    readOnly, arrow,    hinted,   shown,  6,       &Tfm::Edit6Change},
+    {&Tfm::Edit1,  "Edit1",   480,  96,  25, 23, "",                                         swatchHint,       sw1,         nullptr,    readOnly, arrow,    hinted,   shown,  1,       &Tfm::Edit1Change},
+    {&Tfm::Edit2,  "Edit2",   504,  96,  25, 23, "",                                         swatchHint,       sw2,         nullptr,    readOnly, arrow,    hinted,   shown,  2,       &Tfm::Edit2Change},
+    {&Tfm::Edit3,  "Edit3",   528,  96,  25, 23, "",                                         swatchHint,       sw3,         nullptr,    readOnly, arrow,    hinted,   shown,  3,       &Tfm::Edit3Change},
+    {&Tfm::Edit4,  "Edit4",   552,  96,  25, 23, "",                                         swatchHint,       sw4,         nullptr,    readOnly, arrow,    hinted,   shown,  4,       &Tfm::Edit4Change},
+    {&Tfm::Edit5,  "Edit5",   576,  96,  25, 23, "",                                         swatchHint,       sw5,         nullptr,    readOnly, arrow,    hinted,   shown,  5,       &Tfm::Edit5Change},
+    {&Tfm::Edit6,  "Edit6",   600,  96,  25, 23, "",                                         swatchHint,       sw6,         nullptr,    readOnly, arrow,    hinted,   shown,  6,       &Tfm::Edit6Change},
     {&Tfm::Edit7,  "Edit7",    64,  96,  65, 34, "",                                         cellHint,         kindDefault, &cellFont,  readOnly, arrow,    hinted,   shown,  7,       &Tfm::Edit7Change},
     {&Tfm::Edit8,  "Edit8",   136,  96,  65, 34, "",                                         cellHint,         kindDefault, &cellFont,  readOnly, arrow,    hinted,   shown,  8,       &Tfm::Edit7Change},
     {&Tfm::Edit9,  "Edit9",   208,  96,  65, 34, "",                                         cellHint,         kindDefault, &cellFont,  readOnly, arrow,    hinted,   shown,  9,       &Tfm::Edit7Change},

@@ -1,7 +1,13 @@
 #include "ui/Painting.h"
 
-#include "exercise/ColorCodes.h"
-#include "ui/Tfm.h"
+#include <algorithm>
+
+TEdit* SwatchOf(const Tfm& form, TColorCode code)
+{
+    return form.*std::find_if(std::begin(palette), std::end(palette), [code](const SwatchRow& row) {
+                     return row.code == code;
+                 })->swatch;
+}
 
 void SelectColor(TColorCode code, const String& text)
 {

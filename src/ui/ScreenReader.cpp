@@ -1,6 +1,7 @@
 #include "ui/ScreenReader.h"
 
 #include "exercise/ColorCodes.h"
+#include "ui/Painting.h"
 #include "ui/Tfm.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ const char* SpokenColorOf(TColor value)
     return row == colorCodes.end() ? nullptr : SpokenColor(static_cast<TColorCode>(row - colorCodes.begin()));
 }
 
-}  // namespace
-
+// "405, rouge"; "case vide" before the first exercise. A color that is not
+// one of the palette's is not named.
 String CellDescription(const TEdit& cell)
 {
     String description = cell.Text().empty() ? String("case vide") : cell.Text();
@@ -28,12 +29,14 @@ String CellDescription(const TEdit& cell)
     return description;
 }
 
+}  // namespace
+
 void NameControlsForScreenReaders(Tfm& form)
 {
-    TEdit* const swatches[] = {form.Edit6, form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};  // by code
-    for (TColorCode code = ccWhite; code < colorCodes.size(); ++code) {
-        swatches[code]->SetAccessibleName(SpokenColor(code));
-        swatches[code]->SetAccessibleDescription(swatches[code]->Hint());
+    for (const SwatchRow& row : palette) {
+        TEdit* swatch = form.*row.swatch;
+        swatch->SetAccessibleName(SpokenColor(row.code));
+        swatch->SetAccessibleDescription(swatch->Hint());
     }
     // numberCells is filled only by the creation event, after the layout.
     for (TEdit* cell : NumberCellsOf(form)) {

@@ -9,7 +9,3 @@
 class Tfm;
 
 void NameControlsForScreenReaders(Tfm& form);
-
-// "405, rouge"; "case vide" before the first exercise. A color that is not
-// one of the palette's is not named.
-String CellDescription(const TEdit& cell);

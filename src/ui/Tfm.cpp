@@ -9,17 +9,20 @@
 
 namespace {
 
-void PickSwatch(TColorCode code) { SelectColor(code, colorCodes[code].selectionText); }
+void PickSwatch(TEdit* Tfm::*swatch)
+{
+    const TColorCode code = CodeOfSwatch(swatch);
+    SelectColor(code, colorCodes[code].selectionText);
+}
 
 }  // namespace
 
-void Tfm::Edit1Change(TObject*) { PickSwatch(ccRed); }
-void Tfm::Edit2Change(TObject*) { PickSwatch(ccLime); }
-void Tfm::Edit3Change(TObject*) { PickSwatch(ccYellow); }
-void Tfm::Edit4Change(TObject*) { PickSwatch(ccFuchsia); }
-void Tfm::Edit5Change(TObject*) { PickSwatch(ccAqua); }
-// The white swatch is the last on screen but carries code 0, no color.
-void Tfm::Edit6Change(TObject*) { PickSwatch(ccWhite); }
+void Tfm::Edit1Change(TObject*) { PickSwatch(&Tfm::Edit1); }
+void Tfm::Edit2Change(TObject*) { PickSwatch(&Tfm::Edit2); }
+void Tfm::Edit3Change(TObject*) { PickSwatch(&Tfm::Edit3); }
+void Tfm::Edit4Change(TObject*) { PickSwatch(&Tfm::Edit4); }
+void Tfm::Edit5Change(TObject*) { PickSwatch(&Tfm::Edit5); }
+void Tfm::Edit6Change(TObject*) { PickSwatch(&Tfm::Edit6); }
 
 // Cells are compared by identity with the sender; a sender that is no cell
 // paints nothing.

@@ -1,20 +1,30 @@
 // TROMPILA's one window.
 //
-// Architecture, from the bottom up:
-//   vcl/       the platform layer over Qt: application object, forms, edit
-//              boxes, labels, buttons, colors, message box, random
-//              generator. The only code that includes Qt.
-//   exercise/  the shared state and color codes (ExerciseState, ColorCodes),
-//              drawing a new exercise (NewExercise), judging the answer
-//              (AnswerCheck). Plain procedures over the shared state; they
-//              reach the controls through fm and numberCells.
-//   ui/        this class: its layout as one table (Layout.cpp), its click
-//              handlers (Tfm.cpp), the color choice and painting
-//              (Painting), and what screen readers announce (ScreenReader).
-//   app/       the program entry.
+// Architecture, one CMake target per folder, each on the ones before it:
+//   vcl/        the platform: headers that describe it (application object,
+//               forms, edit boxes, labels, buttons, colors, fonts, icons,
+//               hints, message box, random generator, integer text) and one
+//               implementation behind them, on Qt in vcl/qt/, the only code
+//               of the program that includes Qt (System.cpp is plain C++).
+//   exercise/   the shared state and color codes (ExerciseState,
+//               ColorCodes), drawing a new exercise (NewExercise), judging
+//               the answer (AnswerCheck): plain procedures over the shared
+//               state. Those that touch controls reach them through fm,
+//               whose class is declared here; so exercise/ includes this
+//               header from below ui/, the one upward reach of the design
+//               (a header only: it links nothing of ui/).
+//   ui/         this class: its layout as one table (Layout.cpp), its click
+//               handlers (Tfm.cpp), the palette, the color choice and
+//               painting (Painting), what screen readers announce
+//               (ScreenReader).
+//   resources/  the icons, built into each program that shows the window.
+//   app/        the program entry, and the settings it hands the platform
+//               (its desktop entry, French, the font's stand-in).
 //
 // Tfm adds controls and handlers to TForm and nothing else: it keeps no
-// exercise state of its own and never reads state back from what it shows.
+// exercise state of its own. A cell's number and painted color live in the
+// cell (its Tag and Color), where the check reads them back; nothing reads
+// back the texts the window shows.
 #pragma once
 
 #include "vcl/Controls.h"

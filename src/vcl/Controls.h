@@ -1,5 +1,6 @@
 // The three kinds of control the window uses: edit boxes, labels and push
-// buttons. Each wraps one Qt widget that it owns; the rest of the program
+// buttons. Each owns the window system's control that shows it (its peer,
+// which only the platform's implementation knows); the rest of the program
 // sees only these classes. A control's properties read back exactly what was
 // last written (a Color written as 0xFFFFFF reads 0xFFFFFF, never the
 // system's window color).
@@ -11,9 +12,12 @@
 #include <cstdint>
 #include <functional>
 
-class QWidget;
 class TForm;
 class TControl;
+
+namespace vcl {
+struct ControlPeer;  // the window system's side of a control
+}
 
 // Gives what a screen reader should announce for a control.
 using TDescribeEvent = std::function<String(TControl* Sender)>;
@@ -41,8 +45,6 @@ public:
     // setting, as ParentShowHint false does.
     bool ShowHint() const;
     void SetShowHint(bool show);
-    bool ParentShowHint() const { return parentShowHint_; }
-    void SetParentShowHint(bool follow);
 
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
@@ -50,7 +52,6 @@ public:
     // The control's own font, or its window's while it has none.
     TFont Font() const;
     void SetFont(const TFont& font);
-    bool ParentFont() const { return parentFont_; }
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
@@ -77,10 +78,10 @@ public:
     void SetAccessibleDescription(const String& description);
     TDescribeEvent OnDescribe;
 
-    QWidget* Handle() const { return widget_; }
+    vcl::ControlPeer& Peer() const { return *peer_; }
 
 protected:
-    TControl(TForm& owner, QWidget* widget);
+    TControl(TForm& owner, vcl::ControlPeer* peer);
     void Click();
     // Called after the text changes: controls that fit their text do so,
     // and the accessible name is brought up to date.
@@ -92,7 +93,7 @@ private:
     void UpdatePalette();
 
     TForm& owner_;
-    QWidget* widget_;
+    vcl::ControlPeer* peer_;  // owned
     String name_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;

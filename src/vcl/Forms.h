@@ -5,7 +5,8 @@
 // them; a window made shorter than its controls scrolls vertically, one made
 // narrower simply cuts them off (no horizontal scroll bar).
 //
-// The application object owns the Qt application and every form. Creating a
+// The application object owns the window system's connection and every
+// form. Creating a
 // form stores its reference in the caller's variable before the layout is
 // built, then builds the layout, then raises the form's creation event. The
 // first form created is the main form; closing it ends the event loop.
@@ -20,14 +21,13 @@
 #include "vcl/System.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
-class QWidget;
-class QApplication;
-
 namespace vcl {
-class FormWindow;
-}
+class FormWindow;        // the window system's side of a form
+struct ApplicationPeer;  // and of the application
+}  // namespace vcl
 
 class TForm : public TObject {
 public:
@@ -80,8 +80,7 @@ public:
     // and keyboard that the window system already holds back.
     bool InputBlocked() const;
 
-    QWidget* Handle() const;        // the top-level window
-    QWidget* ClientHandle() const;  // the area the controls sit on
+    vcl::FormWindow& Window() const { return *window_; }
 
 private:
     friend class TApplication;
@@ -99,12 +98,28 @@ private:
     bool visible_ = false;
 };
 
+// What a program tells the platform of itself when it starts: plain
+// settings, which the platform applies in its own way or not at all.
+struct TApplicationSettings {
+    // The desktop entry that stands for the program (on Linux, where docks
+    // find the taskbar icon through it).
+    String desktopEntry;
+    // The language of the platform's own texts, such as a message box's
+    // buttons, where the platform has them in it ("fr").
+    String language;
+    // Font families that stand in for others wherever those are missing.
+    std::vector<std::pair<String, String>> fontSubstitutes;
+    // The one line printed when no graphical display can be reached;
+    // "{program}" is replaced by the program's name.
+    String noDisplayMessage = "{program}: no graphical display could be opened.";
+};
+
 class TApplication : public TObject {
 public:
     // programPath is the program file's path, which names the application;
     // the command line is not read. Where no graphical display can be
-    // reached, prints one line saying so and ends the process with status 1.
-    explicit TApplication(const char* programPath);
+    // reached, prints the settings' line and ends the process with status 1.
+    TApplication(const char* programPath, const TApplicationSettings& settings);
     ~TApplication() override;
 
     void Initialize() {}
@@ -136,6 +151,8 @@ public:
     // Destroys a form before the application ends (tests create many).
     void Release(TForm* form);
 
+    vcl::ApplicationPeer& Peer() const { return *peer_; }
+
     // Counts the modal boxes open, for InputBlocked (ShowMessage's business).
     void BeginModal() { ++modalBoxes_; }
     void EndModal() { --modalBoxes_; }
@@ -144,7 +161,7 @@ public:
 private:
     void Adopt(TForm* form);
 
-    std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<vcl::ApplicationPeer> peer_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TIcon icon_;
     int modalBoxes_ = 0;

@@ -1,7 +1,6 @@
 // Run-time services the program needs: the base object, notify events,
 // the pseudo-random generator and the decimal text of an integer.
-// Nothing here touches Qt, so the exercise logic can use it in benchmarks
-// without a window.
+// Plain C++, the same on every platform, and usable with no window.
 #pragma once
 
 #include <cstdint>

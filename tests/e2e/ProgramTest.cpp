@@ -74,9 +74,10 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }))
             << "no window titled TROMPILA";
         origin_ = desktop_->ClientOrigin(window_);
-        if (accessible)
+        if (accessible) {
             ASSERT_TRUE(WaitFor([this] { return Find("push button", "Quitter").has_value(); }, 20s))
                 << "the window never told the accessibility bus about itself";
+        }
     }
 
     void TearDown() override
@@ -500,10 +501,13 @@ TEST(WindowManager, TheOuterFrameHasTheLayoutsSizeAndPlace)
     Process program(TROMPILA_BINARY, {"DISPLAY=" + desktop.DisplayName(), "QT_QPA_PLATFORM=xcb"});
     unsigned long window = 0;
     std::vector<long> frame;  // left, right, top, bottom
-    ASSERT_TRUE(WaitFor([&] {
-        window = desktop.FindWindow("TROMPILA");
-        return window != 0 && (frame = desktop.CardinalProperty(window, "_NET_FRAME_EXTENTS")).size() == 4;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window = desktop.FindWindow("TROMPILA");
+            return window != 0 && (frame = desktop.CardinalProperty(window, "_NET_FRAME_EXTENTS")).size() == 4;
+        },
+        30s))
+        << "no framed window titled TROMPILA";
     ASSERT_GT(frame[2], 0) << "the window manager draws a title bar";
     EXPECT_TRUE(WaitFor([&] {
         const Point origin = desktop.ClientOrigin(window);

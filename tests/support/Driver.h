@@ -1,6 +1,10 @@
-// Helpers for tests that use the real window as a person would: mouse
-// clicks and key presses delivered through Qt's event system, and modal
-// message boxes read and answered.
+// A driver for tests that use the real window as a person would, in the
+// platform layer's own terms: click a control, press a key, perform an
+// accessibility action, read what a control shows (its color, text,
+// visibility, hint, place, font), read and answer the message box. Test
+// sources speak only through it and the layer's objects, so they can run
+// on any implementation of the layer that has a driver (qt/Driver.cpp is
+// the one for Qt).
 #pragma once
 
 #include "exercise/ExerciseState.h"
@@ -8,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Puts the shared exercise state back to its start-up zeros.
+// Puts the shared exercise state back to its start-up zeros, as a new start
+// of the program finds it.
 void ResetExerciseState();
 
 // Each test gets a new window, created as the program creates it: fm set
@@ -24,15 +30,14 @@ protected:
     void TearDown() override;
 };
 
-class QWidget;
+// The control of the main window with this name, or null.
+const TControl* ControlNamed(const std::string& name);
 
-// A left click in the middle of a control or widget.
+// ---- Input ------------------------------------------------------------------
+
+// A left click in the middle of a control, delivered to its window as the
+// window system delivers it (so a modal box holds it back).
 void ClickOn(const TControl* control);
-void ClickOn(QWidget* widget);
-// Gives the control the keyboard focus and types text into it,
-// then tries the keys that edit text (Backspace, Delete, Ctrl+V).
-void TypeInto(const TControl* control, const std::string& text);
-
 // Presses one key in the window, as the keyboard would: '\t' Tab, ' ' Space,
 // '\r' Enter, '\x1b' Escape, or a letter or digit. It goes to whatever has
 // the keyboard focus, the open message box while there is one.
@@ -41,20 +46,107 @@ void PressKey(char key);
 void FocusOn(const TControl* control);
 // The control of the main window that has the keyboard focus, if any.
 const TControl* FocusedControl();
+// The names of the controls that the focus visits from this one on, as Tab
+// moves it: count names, the control's own first.
+std::vector<std::string> FocusChain(const TControl* from, std::size_t count);
+// Gives the control the keyboard focus and types text into it, then tries
+// the keys that edit text (Backspace, Delete, and Ctrl+V with something on
+// the clipboard).
+void TypeInto(const TControl* control, const std::string& text);
+// Rests the mouse on a control as a person would and returns the hint that
+// pops up, or "" when none does.
+std::string HintAfterResting(const TControl* control);
 
+// Lets the window handle what is waiting (repaints, timers).
+void ProcessEvents();
+// Runs a step once the event loop is running (for steps inside Run()).
+void Soon(std::function<void()> step);
+// Asks the window to close as its frame's close box does.
+void CloseFromFrame(const TForm& form);
+
+// ---- Accessibility ----------------------------------------------------------
+
+enum class Role { StaticText, Button, EditableText, Other };
+struct AccessibleInfo {
+    Role role = Role::Other;
+    std::string name;
+    std::string description;
+};
+// What assistive technology is told of a control.
+AccessibleInfo AccessibleOf(const TControl* control);
 // The accessibility actions a control offers now ("Press", "SetFocus"...).
 std::vector<std::string> AccessibleActions(const TControl* control);
 // Asks for an accessibility action by name, as a screen reader would,
 // whether or not the control offers it, and waits until a press it started
-// has run its course (Qt shows the button down and clicks 100 ms later).
+// has run its course (a button may show itself down and click a moment
+// later).
 void DoAccessibleAction(const TControl* control, const std::string& action);
 // The same in two halves, so that something else can happen between the
 // request and the click it leads to.
 void StartAccessibleAction(const TControl* control, const std::string& action);
 void SettleAccessibleActions();
 
-std::vector<TColor> CellColors();
-std::vector<std::int32_t> CellNumbers();
+// ---- What the screen shows ----------------------------------------------------
+
+// A control as the window system shows it, read from the window system's
+// own control, not from the layer's object.
+struct ShownControl {
+    int left = 0, top = 0, width = 0, height = 0;  // in the client area, at 96 pixels per inch
+    bool onClientArea = false;                     // placed directly on its window
+    bool visible = false;
+    std::string text;
+    std::string hint;        // the hint that would pop up; "" for none
+    TColor background = 0;   // drawn color, 0x00BBGGRR
+    TColor textColor = 0;    // drawn color, 0x00BBGGRR
+    bool opaque = false;     // paints its own background
+    int fontPixels = 0;      // em height in pixels
+    std::string fontFamily;  // the family actually used
+    bool arrowCursor = false;
+    bool takesFocus = false;
+    bool readOnly = false;  // edit boxes
+};
+ShownControl Shown(const TControl* control);
+
+struct ShownWindow {
+    std::string title;
+    int left = 0, top = 0, width = 0, height = 0;  // the outer frame
+    TColor background = 0;                         // of the client area
+    bool visible = false;
+    bool horizontalScrollBar = false;
+    bool verticalScrollBar = false;
+};
+ShownWindow Shown(const TForm& form);
+// Resizes the window's client area, as a person dragging its frame would.
+void ResizeWindow(const TForm& form, int width, int height);
+
+// The color that the platform draws for a color value: itself, or for a
+// system color the one the desktop's palette gives it.
+TColor Drawn(TColor color);
+// The width and line height of a text in a font, as labels fit them.
+int TextWidth(const TFont& font, const std::string& text);
+int LineHeight(const TFont& font);
+
+// 32 by 32 pictures as rows of 0xAARRGGBB: what the window shows as its
+// icon, what the application shows as its own, and a picture of the
+// program's resources by name.
+using Picture = std::vector<std::uint32_t>;
+Picture WindowIcon(const TForm& form);
+Picture ApplicationIcon();
+Picture ResourcePicture(const std::string& name);
+
+// ---- The platform -------------------------------------------------------------
+
+// The program file's name without folder or extension.
+std::string ProgramFileBaseName();
+// The platform's own text for a standard button ("OK", "Cancel") in the
+// language it is set to; the English text where it has no translation.
+std::string PlatformButtonText(const std::string& english);
+// True where the platform ships its texts in this language.
+bool PlatformHasTexts(const std::string& language);
+// True while a modal box of the application is open.
+bool ModalBoxOpen();
+
+// ---- Message boxes ------------------------------------------------------------
 
 struct SeenMessage {
     std::string text;
@@ -76,3 +168,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// ---- Cells ----------------------------------------------------------------------
+
+std::vector<TColor> CellColors();
+std::vector<std::int32_t> CellNumbers();

@@ -1,10 +1,15 @@
-// The rule of an exercise, drawn with no window: the divisor rows, the
-// three colors and the instruction sentence.
+// The rule of an exercise and the expected colors, with no window: the
+// divisor rows, the three colors, the instruction sentence and the color
+// the rule asks of a number.
+#include "exercise/AnswerCheck.h"
+#include "exercise/ColorCodes.h"
 #include "exercise/ExerciseState.h"
 #include "exercise/NewExercise.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -28,6 +33,73 @@ TEST(ChooseDivisors, EveryRowGivesItsTwoDivisors)
         seen.insert(row);
     }
     EXPECT_EQ(seen.size(), 8U) << "every row was reached";
+}
+
+class RuleTest : public ::testing::Test {
+protected:
+    void SetUp() override { exerciseState = {}; }
+    void TearDown() override { exerciseState = {}; }
+
+    void SetRule(std::uint8_t first, std::uint8_t second, TColorCode c1, TColorCode c2, TColorCode both)
+    {
+        divisor1 = first;
+        divisor2 = second;
+        color1 = c1;
+        color2 = c2;
+        colorBoth = both;
+        SetExpectedColors();
+    }
+};
+
+TEST_F(RuleTest, TheSentenceReadsAsTheExample)
+{
+    SetRule(2, 9, ccRed, ccYellow, ccAqua);
+    EXPECT_EQ(InstructionSentence(), "Coloriez en rouge les multiples de 2, en jaune les multiples de 9 et en bleu "
+                                     "les multiples des deux à la fois.");
+    SetRule(4, 5, ccLime, ccFuchsia, ccRed);
+    EXPECT_EQ(InstructionSentence(), "Coloriez en vert les multiples de 4, en rose les multiples de 5 et en rouge "
+                                     "les multiples des deux à la fois.");
+}
+
+// Over many draws: a row of the table, three different codes that are never
+// white, and the expected colors of those codes.
+TEST_F(RuleTest, EveryDrawnRuleIsWellFormed)
+{
+    const TColor valueOfCode[] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+    RandSeed = 12345;
+    for (int draw = 0; draw < 2000; ++draw) {
+        DrawRule();
+        ASSERT_NE(std::find(std::begin(rows), std::end(rows), std::make_pair(int{divisor1}, int{divisor2})),
+                  std::end(rows));
+        const std::set<int> codes{color1, color2, colorBoth};
+        ASSERT_EQ(codes.size(), 3U);
+        ASSERT_GE(*codes.begin(), 1);
+        ASSERT_LE(*codes.rbegin(), 5);
+        ASSERT_EQ(expected1, valueOfCode[color1]);
+        ASSERT_EQ(expected2, valueOfCode[color2]);
+        ASSERT_EQ(expectedBoth, valueOfCode[colorBoth]);
+    }
+}
+
+struct Expectation {
+    std::int32_t number;
+    TColor color;
+};
+
+// With 3 and 4 in red, lime and aqua: 24 takes the third color, 21 the
+// first, 16 the second, 13 none.
+TEST_F(RuleTest, TheExpectedColorFollowsTheFourRows)
+{
+    SetRule(3, 4, ccRed, ccLime, ccAqua);
+    for (const Expectation& e : {Expectation{24, 0xFFFF00}, Expectation{21, 0x0000FF}, Expectation{16, 0x00FF00},
+                                 Expectation{13, 0xFFFFFF}, Expectation{9999, 0x0000FF}, Expectation{12, 0xFFFF00}})
+        EXPECT_EQ(ExpectedColor(e.number), e.color) << e.number;
+}
+
+TEST_F(RuleTest, BeforeAnyRuleNothingIsAMultipleAndNothingDividesByZero)
+{
+    for (const std::int32_t number : {0, 11, 24, 9999})
+        EXPECT_EQ(ExpectedColor(number), 0xFFFFFFU) << number;
 }
 
 }  // namespace

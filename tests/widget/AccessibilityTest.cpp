@@ -1,60 +1,51 @@
-// What a screen reader is told, read through Qt's accessibility interface.
+// What a screen reader is told, read through the platform's accessibility
+// interface.
 #include "support/Driver.h"
 
-#include <QAccessible>
-#include <QWidget>
-
+#include <algorithm>
 #include <string>
 
 namespace {
 
-QAccessibleInterface* Accessible(const TControl* control)
-{
-    return QAccessible::queryAccessibleInterface(control->Handle());
-}
-
-std::string Name(const TControl* control) { return Accessible(control)->text(QAccessible::Name).toStdString(); }
+std::string Name(const TControl* control) { return AccessibleOf(control).name; }
 
 class AccessibilityTest : public WindowTest {};
 
 struct Expected {
     const char* control;
-    QAccessible::Role role;
+    Role role;
     const char* name;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasAFrenchNameAndARole)
 {
     const Expected expected[] = {
-        {"Label1", QAccessible::StaticText, "Couleur sélectionnée : "},
-        {"Label2", QAccessible::StaticText, "Aucune"},
-        {"Label4", QAccessible::StaticText, "(Sélectionnez le blanc pour corriger)"},
-        {"debut", QAccessible::Button, "Nouvelle liste"},
-        {"Edit1", QAccessible::EditableText, "rouge"},
-        {"Edit2", QAccessible::EditableText, "vert"},
-        {"Edit3", QAccessible::EditableText, "jaune"},
-        {"Edit4", QAccessible::EditableText, "rose"},
-        {"Edit5", QAccessible::EditableText, "bleu"},
-        {"Edit6", QAccessible::EditableText, "blanc"},
-        {"Edit7", QAccessible::EditableText, "case vide"},
-        {"Edit16", QAccessible::EditableText, "case vide"},
-        {"valid", QAccessible::Button, "Contrôler"},
-        {"fin", QAccessible::Button, "Quitter"},
+        {"Label1", Role::StaticText, "Couleur sélectionnée : "},
+        {"Label2", Role::StaticText, "Aucune"},
+        {"Label4", Role::StaticText, "(Sélectionnez le blanc pour corriger)"},
+        {"debut", Role::Button, "Nouvelle liste"},
+        {"Edit1", Role::EditableText, "rouge"},
+        {"Edit2", Role::EditableText, "vert"},
+        {"Edit3", Role::EditableText, "jaune"},
+        {"Edit4", Role::EditableText, "rose"},
+        {"Edit5", Role::EditableText, "bleu"},
+        {"Edit6", Role::EditableText, "blanc"},
+        {"Edit7", Role::EditableText, "case vide"},
+        {"Edit16", Role::EditableText, "case vide"},
+        {"valid", Role::Button, "Contrôler"},
+        {"fin", Role::Button, "Quitter"},
     };
     for (const Expected& want : expected) {
         SCOPED_TRACE(want.control);
-        QWidget* widget = fm->Handle()->findChild<QWidget*>(want.control);
-        ASSERT_NE(widget, nullptr);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->role(), want.role);
-        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), want.name);
+        const TControl* control = ControlNamed(want.control);
+        ASSERT_NE(control, nullptr);
+        const AccessibleInfo accessible = AccessibleOf(control);
+        EXPECT_EQ(accessible.role, want.role);
+        EXPECT_EQ(accessible.name, want.name);
     }
-    EXPECT_EQ(Accessible(fm->Label3)->text(QAccessible::Description).toStdString(), "Consigne");
-    EXPECT_EQ(Accessible(fm->Edit1)->text(QAccessible::Description).toStdString(),
-              "Cliquez sur la couleur que vous voulez utiliser");
-    EXPECT_EQ(Accessible(fm->Edit7)->text(QAccessible::Description).toStdString(),
-              "Cliquez sur chaque nombre que vous voulez colorier");
+    EXPECT_EQ(AccessibleOf(fm->Label3).description, "Consigne");
+    EXPECT_EQ(AccessibleOf(fm->Edit1).description, "Cliquez sur la couleur que vous voulez utiliser");
+    EXPECT_EQ(AccessibleOf(fm->Edit7).description, "Cliquez sur chaque nombre que vous voulez colorier");
 }
 
 TEST_F(AccessibilityTest, ACellsNameFollowsItsNumberAndColor)

@@ -4,10 +4,7 @@
 #include "exercise/ColorCodes.h"
 #include "exercise/NewExercise.h"
 #include "support/Driver.h"
-
-#include <QApplication>
-#include <QFileInfo>
-#include <QLibraryInfo>
+#include "ui/Painting.h"
 
 #include <array>
 #include <cctype>
@@ -18,12 +15,6 @@ namespace {
 
 const std::string bravo = "Bravo !";
 const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
-
-TEdit* SwatchOf(TColorCode code)
-{
-    TEdit* const swatches[] = {fm->Edit6, fm->Edit1, fm->Edit2, fm->Edit3, fm->Edit4, fm->Edit5};
-    return swatches[code];
-}
 
 class AnswerCheckTest : public WindowTest {
 protected:
@@ -47,7 +38,7 @@ protected:
     // Paints cell index (1-10) by clicking the swatch of code, then the cell.
     void Paint(std::size_t index, TColorCode code)
     {
-        ClickOn(SwatchOf(code));
+        ClickOn(SwatchOf(*fm, code));
         ClickOn(numberCells[index]);
     }
 
@@ -248,16 +239,17 @@ TEST_F(AnswerCheckTest, TheBoxHasOneOkButtonAndTheProgramsNameAsCaption)
     ClickOn(fm->debut);
     const SeenMessage seen = Check();
     EXPECT_EQ(seen.caption, Application->Title());
-    EXPECT_EQ(seen.caption, QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString());
+    EXPECT_EQ(seen.caption, ProgramFileBaseName());
     ASSERT_EQ(seen.buttons.size(), 1U);
     EXPECT_TRUE(seen.modal);
-    // Qt's own texts are in French where Qt ships the translation ("OK"
+    // The platform's own texts are in French where it ships them ("OK"
     // stays "OK" in French; "Cancel" shows that the translation is on).
-    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm")) {
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    if (PlatformHasTexts("fr")) {
+        EXPECT_EQ(PlatformButtonText("Cancel"), "Annuler");
     }
-    EXPECT_EQ(QString::fromStdString(seen.buttons.front()).remove('&'),
-              QCoreApplication::translate("QPlatformTheme", "OK"));
+    std::string button = seen.buttons.front();
+    std::erase(button, '&');
+    EXPECT_EQ(button, PlatformButtonText("OK"));
 }
 
 TEST_F(AnswerCheckTest, ContrôlerComesBackOnlyWithNouvelleListe)

@@ -2,10 +2,6 @@
 #include "support/Driver.h"
 #include "vcl/Layout.h"
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
-
 namespace {
 
 // A form that records what it can see at each step of its creation.
@@ -68,11 +64,7 @@ TEST(ApplyTabOrder, TheFocusFollowsTabOrderNotCreationOrder)
 {
     TabProbeForm* form = nullptr;
     Application->CreateForm(form);
-    QWidget* widget = form->second->Handle();
-    for (const char* name : {"second", "third", "first"}) {
-        EXPECT_EQ(widget->objectName().toStdString(), name);
-        widget = widget->nextInFocusChain();
-    }
+    EXPECT_EQ(FocusChain(form->second, 3), (std::vector<std::string>{"second", "third", "first"}));
     Application->Release(form);
 }
 
@@ -83,18 +75,18 @@ TEST_F(QuitTest, QuitterEndsTheEventLoopAtOnce)
     ClickOn(fm->debut);
     ClickOn(fm->Edit1);
     ClickOn(fm->Edit7);  // an exercise in progress is simply dropped
-    QTimer::singleShot(0, fm->Handle(), [] { ClickOn(fm->fin); });
+    Soon([] { ClickOn(fm->fin); });
     Application->Run();
-    EXPECT_FALSE(fm->Handle()->isVisible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no question asked";
+    EXPECT_FALSE(Shown(*fm).visible);
+    EXPECT_FALSE(ModalBoxOpen()) << "no question asked";
 }
 
 TEST_F(QuitTest, ClosingTheWindowEndsTheEventLoopAtOnce)
 {
-    QTimer::singleShot(0, fm->Handle(), [] { fm->Handle()->close(); });
+    Soon([] { CloseFromFrame(*fm); });
     Application->Run();
-    EXPECT_FALSE(fm->Handle()->isVisible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(Shown(*fm).visible);
+    EXPECT_FALSE(ModalBoxOpen());
 }
 
 }  // namespace

@@ -2,11 +2,6 @@
 #include "exercise/ColorCodes.h"
 #include "support/Driver.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QTest>
-#include <QToolTip>
-
 #include <string>
 #include <vector>
 
@@ -138,7 +133,6 @@ TEST_F(PaintingTest, WritingANumberIntoACellPaintsNothing)
 
 TEST_F(PaintingTest, TypingIntoAFocusedCellOrSwatchChangesNothing)
 {
-    QApplication::clipboard()->setText(QStringLiteral("77"));  // something Ctrl+V could paste
     ClickOn(fm->debut);
     ClickOn(fm->Edit5);
     ClickOn(fm->Edit13);
@@ -147,7 +141,7 @@ TEST_F(PaintingTest, TypingIntoAFocusedCellOrSwatchChangesNothing)
         const std::string text = box->Text();
         const TColor color = box->Color();
         TypeInto(box, "12 ab");
-        EXPECT_TRUE(box->Handle()->hasFocus());
+        EXPECT_EQ(FocusedControl(), box);
         EXPECT_EQ(box->Text(), text);
         EXPECT_EQ(box->Color(), color);
     }
@@ -166,20 +160,9 @@ class HintTest : public WindowTest, public ::testing::WithParamInterface<HintCas
 TEST_P(HintTest, RestingTheMouseShowsTheHintExactly)
 {
     fm->valid->SetVisible(true);
-    QToolTip::hideText();
-    QTest::qWait(50);
-    QWidget* widget = fm->Handle()->findChild<QWidget*>(QString::fromUtf8(GetParam().control));
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseMove(widget, widget->rect().center() - QPoint(1, 1));
-    QTest::mouseMove(widget, widget->rect().center());
-    const QString want = QString::fromUtf8(GetParam().hint);
-    if (want.isEmpty()) {
-        QTest::qWait(1500);
-        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
-    } else {
-        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
-        EXPECT_EQ(QToolTip::text(), want);
-    }
+    const TControl* control = ControlNamed(GetParam().control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(HintAfterResting(control), GetParam().hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, HintTest,

@@ -7,10 +7,9 @@
 //   TROMPILA_SOAK_EVENTS=N   clicks in all (default 200000), e.g. for a nightly run
 //   TROMPILA_SOAK_SEED=S     replay one seed only (as printed by a failure)
 #include "support/Driver.h"
+#include "ui/Painting.h"
 
 #include <malloc.h>
-
-#include <QApplication>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,7 +26,7 @@
 
 namespace {
 
-const TColor palette[] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00};  // by code
+const TColor colorOfCode[] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00};  // by code
 const char* const labelOfCode[] = {"Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
 const std::set<std::string> labelTexts{"Aucune", "Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
 const std::string bravo = "Bravo !";
@@ -52,7 +51,7 @@ struct Model {
     {
         const int n = numberCells[index]->Tag();
         const bool a = n % divisor1 == 0, b = n % divisor2 == 0;
-        return palette[a && b ? colorBoth : a ? color1 : b ? color2 : 0];
+        return colorOfCode[a && b ? colorBoth : a ? color1 : b ? color2 : 0];
     }
 };
 
@@ -74,7 +73,7 @@ protected:
             return problem.str();
         std::set<std::int32_t> numbers;
         for (const TEdit* cell : numberCells) {
-            if (std::find(std::begin(palette), std::end(palette), cell->Color()) == std::end(palette))
+            if (std::find(std::begin(colorOfCode), std::end(colorOfCode), cell->Color()) == std::end(colorOfCode))
                 problem << "a cell holds color " << cell->Color() << "; ";
             if (cell->Tag() < 11 || cell->Tag() > 9999 || cell->Text() != std::to_string(cell->Tag()))
                 problem << "cell number " << cell->Tag() << " shown as \"" << cell->Text() << "\"; ";
@@ -85,8 +84,8 @@ protected:
         const std::set<int> codes{color1, color2, colorBoth};
         if (codes.size() != 3 || *codes.begin() < 1 || *codes.rbegin() > 5)
             problem << "rule codes " << int{color1} << "," << int{color2} << "," << int{colorBoth} << "; ";
-        if (expected1 != palette[color1 % 6] || expected2 != palette[color2 % 6] ||
-            expectedBoth != palette[colorBoth % 6])
+        if (expected1 != colorOfCode[color1 % 6] || expected2 != colorOfCode[color2 % 6] ||
+            expectedBoth != colorOfCode[colorBoth % 6])
             problem << "expected colors do not match the rule; ";
         return problem.str();
     }
@@ -135,7 +134,6 @@ protected:
     {
         RandSeed = seed;  // the program's exercises replay too
         std::mt19937_64 choose(seed);
-        TEdit* const swatches[] = {fm->Edit6, fm->Edit1, fm->Edit2, fm->Edit3, fm->Edit4, fm->Edit5};  // by code
         Model model;
         std::deque<int> plan;  // clicks of a pupil who solves the exercise, one event each
         for (long event = 0; event < events; ++event) {
@@ -159,8 +157,9 @@ protected:
                         const TColor right = Model::Right(index);
                         if (model.cells[index - 1] == right)
                             continue;
-                        plan.push_back(static_cast<int>(std::find(std::begin(palette), std::end(palette), right) -
-                                                        std::begin(palette)));
+                        plan.push_back(
+                            static_cast<int>(std::find(std::begin(colorOfCode), std::end(colorOfCode), right) -
+                                             std::begin(colorOfCode)));
                         plan.push_back(static_cast<int>(index) + 5);
                     }
                     plan.push_back(17);
@@ -170,7 +169,7 @@ protected:
             }
             if (pick >= 0 && pick < 6) {
                 effect = Effect::Swatch;
-                act = [&swatches, pick] { ClickOn(swatches[pick]); };
+                act = [pick] { ClickOn(SwatchOf(*fm, static_cast<TColorCode>(pick))); };
             } else if (pick >= 6 && pick < 16) {
                 effect = Effect::Cell;
                 act = [pick] { ClickOn(numberCells[static_cast<std::size_t>(pick - 5)]); };
@@ -221,7 +220,7 @@ protected:
                 model.selected = pick;
                 model.label = labelOfCode[pick];
             } else if (effect == Effect::Cell) {
-                model.cells[static_cast<std::size_t>(pick - 6)] = palette[model.selected];
+                model.cells[static_cast<std::size_t>(pick - 6)] = colorOfCode[model.selected];
             } else if (effect == Effect::NewExercise) {
                 model = Model{true, true, 0, "Aucune", std::vector<TColor>(cellCount, clWhite)};
             }
@@ -229,7 +228,7 @@ protected:
             ASSERT_TRUE(problem.empty()) << "seed " << seed << ", event " << event << " (choice " << pick
                                          << "): " << problem;
             if (event % 256 == 0)
-                QApplication::processEvents();  // let the window repaint now and then
+                ProcessEvents();  // let the window repaint now and then
         }
     }
 };
@@ -275,7 +274,7 @@ TEST_F(SoakTest, MemoryStaysFlatOverManyExercises)
         ClickOn(fm->Edit14);
         MessageBoxAnswerer answerer({}, 0);
         ClickOn(fm->valid);
-        QApplication::processEvents();
+        ProcessEvents();
     };
     for (int i = 0; i < 1000; ++i)
         exercise();

@@ -1,21 +1,10 @@
 // The built window against the layout it must have, one expected row per
-// control, checked both through the control objects and through the Qt
-// widgets that show them.
+// control, checked both through the control objects and through what the
+// window system shows of them.
 #include "support/Driver.h"
-#include "vcl/QtBridge.h"
 
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QFontInfo>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTest>
-#include <QWindow>
-
-#include <optional>
+#include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -96,49 +85,49 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Expected& want = expectedControls[i];
         const TControl* control = controls[i].get();
-        QWidget* widget = control->Handle();
+        const ShownControl shown = Shown(control);
         SCOPED_TRACE(want.name);
 
         EXPECT_EQ(control->Name(), want.name) << "created in the table's order";
         EXPECT_EQ(KindOf(control), want.kind);
-        EXPECT_EQ(widget->parentWidget(), fm->ClientHandle()) << "placed directly on the window";
+        EXPECT_TRUE(shown.onClientArea) << "placed directly on the window";
         EXPECT_EQ(control->Left(), want.left);
         EXPECT_EQ(control->Top(), want.top);
-        EXPECT_EQ(widget->pos(), QPoint(want.left, want.top));
+        EXPECT_EQ(shown.left, want.left);
+        EXPECT_EQ(shown.top, want.top);
         if (want.kind == Kind::Label && want.text[0] != '\0') {
             // Labels fit their text in whatever font stands in.
-            const QFontMetrics metrics(widget->font());
-            EXPECT_EQ(widget->width(), metrics.horizontalAdvance(vcl::ToQString(want.text)));
-            EXPECT_EQ(widget->height(), metrics.height());
+            EXPECT_EQ(shown.width, TextWidth(control->Font(), want.text));
+            EXPECT_EQ(shown.height, LineHeight(control->Font()));
         } else {
-            EXPECT_EQ(widget->size(), QSize(want.width, want.height));
+            EXPECT_EQ(shown.width, want.width);
+            EXPECT_EQ(shown.height, want.height);
         }
         EXPECT_EQ(TextOf(control), want.text);
+        EXPECT_EQ(shown.text, want.text);
         EXPECT_EQ(control->Hint(), want.hint);
         EXPECT_EQ(control->ShowHint(), want.showsHint);
-        EXPECT_EQ(widget->toolTip(), want.showsHint ? vcl::ToQString(want.hint) : QString());
+        EXPECT_EQ(shown.hint, want.showsHint ? want.hint : "");
         EXPECT_EQ(control->Color(), want.color);
-        EXPECT_EQ(widget->palette().color(widget->backgroundRole()), vcl::ToQColor(want.color));
+        EXPECT_EQ(shown.background, Drawn(want.color));
         EXPECT_EQ(control->Font().Name, "Comic Sans MS");
         EXPECT_EQ(control->Font().Height, want.fontHeight);
         EXPECT_EQ(control->Font().Color, clWindowText);
-        EXPECT_EQ(widget->font().pixelSize(), -want.fontHeight);
+        EXPECT_EQ(shown.fontPixels, -want.fontHeight);
         EXPECT_EQ(control->Visible(), want.visible);
-        EXPECT_EQ(widget->isVisible(), want.visible);
+        EXPECT_EQ(shown.visible, want.visible);
         EXPECT_EQ(control->TabOrder(), want.tabOrder);
-        EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, want.tabOrder >= 0);
+        EXPECT_EQ(shown.takesFocus, want.tabOrder >= 0);
         EXPECT_EQ(static_cast<bool>(control->OnClick), want.clickHandler);
         EXPECT_EQ(control->Tag(), 0);
         if (want.kind == Kind::Edit) {
             EXPECT_EQ(static_cast<const TEdit*>(control)->ReadOnly(), want.readOnly);
-            EXPECT_TRUE(qobject_cast<QLineEdit*>(widget)->isReadOnly());
+            EXPECT_TRUE(shown.readOnly);
         }
         EXPECT_EQ(control->Cursor() == TCursor::crArrow, want.arrowCursor);
-        if (want.arrowCursor) {
-            EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
-        }
+        EXPECT_EQ(shown.arrowCursor, want.arrowCursor);
         if (want.kind == Kind::Label) {
-            EXPECT_TRUE(widget->autoFillBackground()) << "labels are opaque";
+            EXPECT_TRUE(shown.opaque) << "labels are opaque";
         }
     }
 }
@@ -149,25 +138,25 @@ TEST_F(WindowLayoutTest, TabOrderRunsThroughTheControlsInTheirOrder)
     const char* const chain[] = {"debut",  "Edit1",  "Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6",
                                  "Edit7",  "Edit8",  "Edit9",  "Edit10", "Edit11", "Edit12", "Edit13",
                                  "Edit14", "Edit15", "Edit16", "valid",  "fin"};
-    QWidget* widget = fm->debut->Handle();
-    for (const char* name : chain) {
-        EXPECT_EQ(widget->objectName().toStdString(), name);
-        widget = widget->nextInFocusChain();
-    }
+    EXPECT_EQ(FocusChain(fm->debut, std::size(chain)), std::vector<std::string>(std::begin(chain), std::end(chain)));
 }
 
 TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
 {
     EXPECT_EQ(fm->Caption(), "TROMPILA");
-    EXPECT_EQ(fm->Handle()->windowTitle(), QStringLiteral("TROMPILA"));
+    const ShownWindow shown = Shown(*fm);
+    EXPECT_EQ(shown.title, "TROMPILA");
     EXPECT_EQ(fm->Left(), 60);
     EXPECT_EQ(fm->Top(), 100);
     EXPECT_EQ(fm->Width(), 717);
     EXPECT_EQ(fm->Height(), 316);
     // The offscreen platform draws no frame: the client area is the frame.
-    EXPECT_EQ(fm->Handle()->frameGeometry(), QRect(60, 100, 717, 316));
+    EXPECT_EQ(shown.left, 60);
+    EXPECT_EQ(shown.top, 100);
+    EXPECT_EQ(shown.width, 717);
+    EXPECT_EQ(shown.height, 316);
     EXPECT_EQ(fm->Color(), clBtnFace);
-    EXPECT_EQ(fm->ClientHandle()->palette().color(QPalette::Window), vcl::ToQColor(clBtnFace));
+    EXPECT_EQ(shown.background, Drawn(clBtnFace));
     EXPECT_EQ(fm->Font(), (TFont{"Comic Sans MS", -11, clWindowText}));
     EXPECT_FALSE(fm->HorzScrollBarVisible());
     EXPECT_FALSE(fm->ShowHint());
@@ -178,53 +167,52 @@ TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
 
 TEST_F(WindowLayoutTest, TheFontIsComicSansOrItsStandIn)
 {
-    const QString family = QFontInfo(fm->Edit7->Handle()->font()).family();
-    EXPECT_TRUE(family == QStringLiteral("Comic Sans MS") || family == QStringLiteral("Comic Neue"))
-        << family.toStdString();
+    const std::string family = Shown(fm->Edit7).fontFamily;
+    EXPECT_TRUE(family == "Comic Sans MS" || family == "Comic Neue") << family;
 }
+
+constexpr std::uint32_t opaqueBlack = 0xFF000000U, opaqueLime = 0xFF00FF00U;
 
 TEST_F(WindowLayoutTest, TheIconsAre32By32AndTheWindowsHasNoDigit)
 {
-    const QImage windowIcon = fm->Handle()->windowIcon().pixmap(32, 32).toImage();
-    const QImage appIcon = QApplication::windowIcon().pixmap(32, 32).toImage();
+    const Picture windowIcon = WindowIcon(*fm);
+    const Picture appIcon = ApplicationIcon();
     EXPECT_EQ(fm->Icon().ResourceName, "WINDOWICON");
     EXPECT_EQ(Application->Icon().ResourceName, "MAINICON");
-    ASSERT_EQ(windowIcon.size(), QSize(32, 32));
-    ASSERT_EQ(appIcon.size(), QSize(32, 32));
-    EXPECT_EQ(appIcon, QImage(QStringLiteral(":/MAINICON")).convertToFormat(appIcon.format()));
-    EXPECT_EQ(windowIcon, QImage(QStringLiteral(":/WINDOWICON")).convertToFormat(windowIcon.format()));
+    ASSERT_EQ(windowIcon.size(), 32U * 32U);
+    ASSERT_EQ(appIcon.size(), 32U * 32U);
+    EXPECT_EQ(appIcon, ResourcePicture("MAINICON"));
+    EXPECT_EQ(windowIcon, ResourcePicture("WINDOWICON"));
 
+    for (const Picture* icon : {&windowIcon, &appIcon})
+        for (const std::uint32_t pixel : *icon)
+            EXPECT_EQ(pixel >> 24U, 0xFFU) << "fully opaque";
     int black = 0, lime = 0;
-    QSet<QRgb> colors;
-    for (const QImage* icon : {&windowIcon, &appIcon})
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                EXPECT_EQ(qAlpha(icon->pixel(x, y)), 255) << "fully opaque";
+    std::set<std::uint32_t> colors;
     for (int y = 8; y < 24; ++y)
         for (int x = 8; x < 24; ++x) {
-            black += appIcon.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
-            lime += appIcon.pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
-            colors.insert(windowIcon.pixel(x, y));
+            const auto at = static_cast<std::size_t>(y * 32 + x);
+            black += appIcon[at] == opaqueBlack ? 1 : 0;
+            lime += appIcon[at] == opaqueLime ? 1 : 0;
+            colors.insert(windowIcon[at]);
         }
     EXPECT_GT(black, 150) << "a black square in the middle";
     EXPECT_GT(lime, 30) << "holding a lime digit";
-    EXPECT_GT(colors.size(), 4) << "the window icon's speckles run on through the middle";
+    EXPECT_GT(colors.size(), 4U) << "the window icon's speckles run on through the middle";
 }
 
 TEST_F(WindowLayoutTest, ResizingMovesNoControlAndNeverScrollsSideways)
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(fm->Handle());
-    ASSERT_NE(area, nullptr);
-    for (const QSize size : {QSize(900, 500), QSize(300, 120), QSize(717, 316)}) {
-        fm->Handle()->resize(size);
-        QApplication::processEvents();
-        for (const auto& control : fm->Controls())
-            EXPECT_EQ(control->Handle()->pos(), QPoint(control->Left(), control->Top())) << control->Name();
-        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    for (const auto& [width, height] : {std::pair{900, 500}, std::pair{300, 120}, std::pair{717, 316}}) {
+        ResizeWindow(*fm, width, height);
+        for (const auto& control : fm->Controls()) {
+            EXPECT_EQ(Shown(control.get()).left, control->Left()) << control->Name();
+            EXPECT_EQ(Shown(control.get()).top, control->Top()) << control->Name();
+        }
+        EXPECT_FALSE(Shown(*fm).horizontalScrollBar);
     }
-    fm->Handle()->resize(300, 120);
-    QApplication::processEvents();
-    EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "a shorter window scrolls down to its controls";
+    ResizeWindow(*fm, 300, 120);
+    EXPECT_TRUE(Shown(*fm).verticalScrollBar) << "a shorter window scrolls down to its controls";
 }
 
 TEST_F(WindowLayoutTest, BeforeTheFirstExerciseTheCellsAreEmptyAndUnnumbered)

@@ -1,7 +1,9 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Forms.h"
-#include "vcl/QtBridge.h"
+#include "vcl/qt/Convert.h"
+#include "vcl/qt/Peers.h"
+#include "vcl/qt/Widgets.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -49,17 +51,17 @@ QPushButton* PushButton(QWidget* widget) { return static_cast<QPushButton*>(widg
 
 // ---- TControl -------------------------------------------------------------
 
-TControl::TControl(TForm& owner, QWidget* widget) : owner_(owner), widget_(widget), color_(owner.Color())
+TControl::TControl(TForm& owner, vcl::ControlPeer* peer) : owner_(owner), peer_(peer), color_(owner.Color())
 {
-    widget_->setParent(owner.ClientHandle());
+    peer_->widget->setParent(vcl::ClientOf(owner));
 }
 
-TControl::~TControl() { delete widget_; }
+TControl::~TControl() { delete peer_; }
 
 void TControl::SetName(const String& name)
 {
     name_ = name;
-    widget_->setObjectName(vcl::ToQString(name));
+    Peer().widget->setObjectName(vcl::ToQString(name));
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -68,7 +70,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     top_ = top;
     width_ = width;
     height_ = height;
-    widget_->setGeometry(left, top, width, height);
+    Peer().widget->setGeometry(left, top, width, height);
 }
 
 // A hidden control is disabled too: Qt would otherwise still perform an
@@ -76,8 +78,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
 void TControl::SetVisible(bool visible)
 {
     visible_ = visible;
-    widget_->setVisible(visible);
-    widget_->setEnabled(visible);
+    Peer().widget->setVisible(visible);
+    Peer().widget->setEnabled(visible);
 }
 
 void TControl::SetHint(const String& hint)
@@ -95,23 +97,17 @@ void TControl::SetShowHint(bool show)
     UpdateToolTip();
 }
 
-void TControl::SetParentShowHint(bool follow)
-{
-    parentShowHint_ = follow;
-    UpdateToolTip();
-}
-
 // Qt shows a tool tip whenever a widget has one, so a hint that must not pop
 // up is simply not handed to Qt.
-void TControl::UpdateToolTip() { widget_->setToolTip(ShowHint() ? vcl::ToQString(hint_) : QString()); }
+void TControl::UpdateToolTip() { Peer().widget->setToolTip(ShowHint() ? vcl::ToQString(hint_) : QString()); }
 
 void TControl::SetCursor(TCursor cursor)
 {
     cursor_ = cursor;
     if (cursor == TCursor::crArrow)
-        widget_->setCursor(Qt::ArrowCursor);
+        Peer().widget->setCursor(Qt::ArrowCursor);
     else
-        widget_->unsetCursor();
+        Peer().widget->unsetCursor();
 }
 
 TFont TControl::Font() const { return parentFont_ ? owner_.Font() : font_; }
@@ -120,7 +116,7 @@ void TControl::SetFont(const TFont& font)
 {
     font_ = font;
     parentFont_ = false;
-    widget_->setFont(vcl::ToQFont(font));
+    Peer().widget->setFont(vcl::ToQFont(font));
     UpdatePalette();
     TextChanged();
 }
@@ -140,17 +136,17 @@ void TControl::UpdatePalette()
 {
     const TColor text = Font().Color;
     const bool systemTextOnFixedBackground = IsSystemColor(text) && !IsSystemColor(color_);
-    QPalette palette = widget_->palette();
-    palette.setColor(widget_->backgroundRole(), vcl::ToQColor(color_));
-    palette.setColor(widget_->foregroundRole(), vcl::ToQColor(systemTextOnFixedBackground ? clBlack : text));
-    widget_->setPalette(palette);
+    QPalette palette = Peer().widget->palette();
+    palette.setColor(Peer().widget->backgroundRole(), vcl::ToQColor(color_));
+    palette.setColor(Peer().widget->foregroundRole(), vcl::ToQColor(systemTextOnFixedBackground ? clBlack : text));
+    Peer().widget->setPalette(palette);
 }
 
-void TControl::SetAccessibleName(const String& name) { widget_->setAccessibleName(vcl::ToQString(name)); }
+void TControl::SetAccessibleName(const String& name) { Peer().widget->setAccessibleName(vcl::ToQString(name)); }
 
 void TControl::SetAccessibleDescription(const String& description)
 {
-    widget_->setAccessibleDescription(vcl::ToQString(description));
+    Peer().widget->setAccessibleDescription(vcl::ToQString(description));
 }
 
 // Qt tells assistive technology of the change only when the name differs.
@@ -173,34 +169,34 @@ void TControl::Click()
 
 // ---- TEdit ----------------------------------------------------------------
 
-TEdit::TEdit(TForm& owner) : TControl(owner, new ClickableLineEdit)
+TEdit::TEdit(TForm& owner) : TControl(owner, new vcl::ControlPeer(new ClickableLineEdit))
 {
-    static_cast<ClickableLineEdit*>(Handle())->clicked = [this] { Click(); };
+    static_cast<ClickableLineEdit*>(Peer().widget)->clicked = [this] { Click(); };
     SetColor(clWindow);
 }
 
-String TEdit::Text() const { return vcl::FromQString(LineEdit(Handle())->text()); }
+String TEdit::Text() const { return vcl::FromQString(LineEdit(Peer().widget)->text()); }
 void TEdit::SetText(const String& text)
 {
-    LineEdit(Handle())->setText(vcl::ToQString(text));
+    LineEdit(Peer().widget)->setText(vcl::ToQString(text));
     TextChanged();
 }
-bool TEdit::ReadOnly() const { return LineEdit(Handle())->isReadOnly(); }
-void TEdit::SetReadOnly(bool readOnly) { LineEdit(Handle())->setReadOnly(readOnly); }
+bool TEdit::ReadOnly() const { return LineEdit(Peer().widget)->isReadOnly(); }
+void TEdit::SetReadOnly(bool readOnly) { LineEdit(Peer().widget)->setReadOnly(readOnly); }
 
 // ---- TLabel ---------------------------------------------------------------
 
-TLabel::TLabel(TForm& owner) : TControl(owner, new QLabel)
+TLabel::TLabel(TForm& owner) : TControl(owner, new vcl::ControlPeer(new QLabel))
 {
-    Handle()->setAutoFillBackground(true);
-    Label(Handle())->setWordWrap(false);
+    Peer().widget->setAutoFillBackground(true);
+    Label(Peer().widget)->setWordWrap(false);
 }
 
-String TLabel::Caption() const { return vcl::FromQString(Label(Handle())->text()); }
+String TLabel::Caption() const { return vcl::FromQString(Label(Peer().widget)->text()); }
 
 void TLabel::SetCaption(const String& caption)
 {
-    Label(Handle())->setText(vcl::ToQString(caption));
+    Label(Peer().widget)->setText(vcl::ToQString(caption));
     TextChanged();
 }
 
@@ -209,24 +205,24 @@ void TLabel::SetCaption(const String& caption)
 void TLabel::TextChanged()
 {
     Describe();
-    const QString text = Label(Handle())->text();
+    const QString text = Label(Peer().widget)->text();
     if (text.isEmpty())
         return;
-    const QFontMetrics metrics(Handle()->font());
+    const QFontMetrics metrics(Peer().widget->font());
     SetBounds(Left(), Top(), metrics.horizontalAdvance(text), metrics.height());
 }
 
 // ---- TButton --------------------------------------------------------------
 
-TButton::TButton(TForm& owner) : TControl(owner, new QPushButton)
+TButton::TButton(TForm& owner) : TControl(owner, new vcl::ControlPeer(new QPushButton))
 {
-    QObject::connect(PushButton(Handle()), &QPushButton::clicked, Handle(), [this] { Click(); });
+    QObject::connect(PushButton(Peer().widget), &QPushButton::clicked, Peer().widget, [this] { Click(); });
     SetColor(clBtnFace);
 }
 
-String TButton::Caption() const { return vcl::FromQString(PushButton(Handle())->text()); }
+String TButton::Caption() const { return vcl::FromQString(PushButton(Peer().widget)->text()); }
 void TButton::SetCaption(const String& caption)
 {
-    PushButton(Handle())->setText(vcl::ToQString(caption));
+    PushButton(Peer().widget)->setText(vcl::ToQString(caption));
     TextChanged();
 }

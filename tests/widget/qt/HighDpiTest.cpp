@@ -1,8 +1,9 @@
 // The window on a screen scaled by QT_SCALE_FACTOR (CTest runs this program
-// at 1.5 and at 2): same layout in proportion, no clipped text, sharp icons.
-// Each run also leaves a picture of the window in the build folder.
+// at 1.5 and at 2), read from Qt's widgets: this test is Qt's own: same layout in proportion, no clipped text, sharp
+// icons. Each run also leaves a picture of the window in the build folder.
 #include "exercise/NewExercise.h"
 #include "support/Driver.h"
+#include "vcl/qt/Widgets.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -40,16 +41,16 @@ class HighDpiTest : public WindowTest {};
 TEST_F(HighDpiTest, TheWindowKeepsItsProportionsAtTheScaleFactor)
 {
     const qreal scale = ScaleFactor();
-    EXPECT_DOUBLE_EQ(fm->Handle()->devicePixelRatioF(), scale);
-    EXPECT_EQ(fm->Handle()->frameGeometry().size(), QSize(717, 316)) << "in pixels at 96 dpi";
-    const QImage window = fm->Handle()->grab().toImage();
-    EXPECT_NEAR(window.width(), fm->Handle()->width() * scale, 1.0);
-    EXPECT_NEAR(window.height(), fm->Handle()->height() * scale, 1.0);
+    EXPECT_DOUBLE_EQ(vcl::WindowOf(*fm)->devicePixelRatioF(), scale);
+    EXPECT_EQ(vcl::WindowOf(*fm)->frameGeometry().size(), QSize(717, 316)) << "in pixels at 96 dpi";
+    const QImage window = vcl::WindowOf(*fm)->grab().toImage();
+    EXPECT_NEAR(window.width(), vcl::WindowOf(*fm)->width() * scale, 1.0);
+    EXPECT_NEAR(window.height(), vcl::WindowOf(*fm)->height() * scale, 1.0);
     // Each control covers the same share of the window as at 96 dpi.
     for (const auto& control : fm->Controls()) {
-        const QImage picture = control->Handle()->grab().toImage();
-        EXPECT_NEAR(picture.width(), control->Handle()->width() * scale, 1.0) << control->Name();
-        EXPECT_EQ(control->Handle()->pos(), QPoint(control->Left(), control->Top())) << control->Name();
+        const QImage picture = vcl::WidgetOf(*control)->grab().toImage();
+        EXPECT_NEAR(picture.width(), vcl::WidgetOf(*control)->width() * scale, 1.0) << control->Name();
+        EXPECT_EQ(vcl::WidgetOf(*control)->pos(), QPoint(control->Left(), control->Top())) << control->Name();
     }
 }
 
@@ -57,7 +58,7 @@ TEST_F(HighDpiTest, TheWidestNumberFitsItsCell)
 {
     for (TEdit* cell : numberCells)
         cell->SetText("9999");
-    const QImage image = fm->Edit7->Handle()->grab().toImage();
+    const QImage image = vcl::WidgetOf(*fm->Edit7)->grab().toImage();
     const int frame = qCeil(2 * ScaleFactor());
     const int rightmost =
         RightmostDarkColumn(image.copy(frame, frame, image.width() - 2 * frame, image.height() - 2 * frame));
@@ -77,10 +78,10 @@ TEST_F(HighDpiTest, EverySentenceIsReadableWholeOnOneLine)
                 for (colorBoth = 1; colorBoth <= 5; ++colorBoth) {
                     fm->Label3->SetCaption(InstructionSentence());
                     widest = std::max(widest, fm->Label3->Left() + fm->Label3->Width());
-                    EXPECT_EQ(fm->Label3->Height(), QFontMetrics(fm->Label3->Handle()->font()).height());
+                    EXPECT_EQ(fm->Label3->Height(), QFontMetrics(vcl::WidgetOf(*fm->Label3)->font()).height());
                 }
     }
-    EXPECT_LE(widest, fm->ClientHandle()->width());
+    EXPECT_LE(widest, vcl::ClientOf(*fm)->width());
 }
 
 // The icons are enlarged pixel by pixel: no color appears that the 16-color
@@ -88,7 +89,7 @@ TEST_F(HighDpiTest, EverySentenceIsReadableWholeOnOneLine)
 TEST_F(HighDpiTest, IconsAreEnlargedWithoutBlur)
 {
     const qreal scale = ScaleFactor();
-    for (const QIcon& icon : {fm->Handle()->windowIcon(), QApplication::windowIcon()}) {
+    for (const QIcon& icon : {vcl::WindowOf(*fm)->windowIcon(), QApplication::windowIcon()}) {
         const QImage source = icon.pixmap(QSize(32, 32), 1.0).toImage();
         const QImage scaled = icon.pixmap(QSize(32, 32), scale).toImage();
         EXPECT_EQ(scaled.width(), qRound(32 * scale));
@@ -115,7 +116,7 @@ TEST_F(HighDpiTest, APictureOfTheWindowIsSaved)
     ClickOn(fm->Edit13);
     const std::string path =
         std::string(PICTURE_DIR) + "/window-x" + std::to_string(ScaleFactor()).substr(0, 3) + ".png";
-    EXPECT_TRUE(fm->Handle()->grab().save(QString::fromStdString(path)));
+    EXPECT_TRUE(vcl::WindowOf(*fm)->grab().save(QString::fromStdString(path)));
     std::cout << "Picture of the window: " << path << "\n";
 }
 

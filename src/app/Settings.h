@@ -1,0 +1,19 @@
+// The program's own rules that the platform applies for it: its desktop
+// entry, French for the platform's texts, a free stand-in for its font,
+// and what it says when it cannot open a window.
+#pragma once
+
+#include "vcl/Forms.h"
+
+inline TApplicationSettings ProgramSettings()
+{
+    TApplicationSettings settings;
+    settings.desktopEntry = "org.trompila.Trompila";
+    settings.language = "fr";
+    // Where the window's hand-lettered family is missing (as on Debian), a
+    // free look-alike takes its place before the system's sans serif does.
+    settings.fontSubstitutes = {{"Comic Sans MS", "Comic Neue"}};
+    settings.noDisplayMessage = "{program} : aucun affichage graphique n'est accessible ; ce programme a besoin d'un "
+                                "écran (no graphical display could be opened).";
+    return settings;
+}

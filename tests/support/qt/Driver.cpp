@@ -1,0 +1,359 @@
+// The test driver on Qt: clicks and keys through Qt's test library into the
+// top-level window, the widgets behind the layer's objects read back, and
+// accessibility through Qt's accessibility interfaces.
+#include "support/Driver.h"
+
+#include "vcl/qt/Convert.h"
+#include "vcl/qt/Widgets.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+
+#include <set>
+
+namespace {
+
+QWidget* W(const TControl* control) { return vcl::WidgetOf(*control); }
+
+// A Qt color as the layer writes colors, 0x00BBGGRR.
+TColor FromQColor(const QColor& color)
+{
+    return static_cast<TColor>(color.red()) | static_cast<TColor>(color.green()) << 8U |
+           static_cast<TColor>(color.blue()) << 16U;
+}
+
+void ClickOnWidget(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint where = widget->mapTo(window, widget->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+}
+
+Picture ToPicture(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    Picture picture;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            picture.push_back(argb.pixel(x, y));
+    return picture;
+}
+
+}  // namespace
+
+void ResetExerciseState() { exerciseState = {}; }
+
+void WindowTest::SetUp()
+{
+    ResetExerciseState();
+    Application->CreateForm(fm);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vcl::WindowOf(*fm)));
+}
+
+void WindowTest::TearDown()
+{
+    Application->Release(fm);
+    ResetExerciseState();
+}
+
+const TControl* ControlNamed(const std::string& name)
+{
+    for (const auto& control : fm->Controls())
+        if (control->Name() == name)
+            return control.get();
+    return nullptr;
+}
+
+// The click goes to the top-level window at the widget's place, as the
+// window system delivers it: Qt then finds the widget under the pointer and
+// blocks it while a modal box is open.
+void ClickOn(const TControl* control) { ClickOnWidget(W(control)); }
+
+void PressKey(char key)
+{
+    QWidget* target =
+        QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : vcl::WindowOf(*fm);
+    QWindow* window = target->window()->windowHandle();
+    switch (key) {
+    case '\t':
+        QTest::keyClick(window, Qt::Key_Tab);
+        break;
+    case ' ':
+        QTest::keyClick(window, Qt::Key_Space);
+        break;
+    case '\r':
+        QTest::keyClick(window, Qt::Key_Return);
+        break;
+    case '\x1b':
+        QTest::keyClick(window, Qt::Key_Escape);
+        break;
+    default:
+        QTest::keyClick(window, key);
+    }
+}
+
+void FocusOn(const TControl* control) { W(control)->setFocus(Qt::TabFocusReason); }
+
+const TControl* FocusedControl()
+{
+    const QWidget* focused = vcl::WindowOf(*fm)->focusWidget();
+    for (const auto& control : fm->Controls())
+        if (W(control.get()) == focused)
+            return control.get();
+    return nullptr;
+}
+
+std::vector<std::string> FocusChain(const TControl* from, std::size_t count)
+{
+    std::vector<std::string> names;
+    for (QWidget* widget = W(from); names.size() < count; widget = widget->nextInFocusChain())
+        names.push_back(widget->objectName().toStdString());
+    return names;
+}
+
+void TypeInto(const TControl* control, const std::string& text)
+{
+    QApplication::clipboard()->setText(QStringLiteral("77"));  // something Ctrl+V could paste
+    FocusOn(control);
+    QWindow* window = W(control)->window()->windowHandle();
+    for (const QChar c : vcl::ToQString(text))
+        QTest::keyClick(window, c.toLatin1());
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Qt shows a tool tip after the pointer rests a moment; a small move first
+// makes it notice the pointer has arrived.
+std::string HintAfterResting(const TControl* control)
+{
+    QToolTip::hideText();
+    QTest::qWait(50);
+    QWidget* widget = W(control);
+    QTest::mouseMove(widget, widget->rect().center() - QPoint(1, 1));
+    QTest::mouseMove(widget, widget->rect().center());
+    constexpr int patienceMs = 2500;  // Qt's delay before a tool tip is 700 ms
+    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, patienceMs))
+        return "";
+    return QToolTip::text().toStdString();
+}
+
+void ProcessEvents() { QApplication::processEvents(); }
+
+void Soon(std::function<void()> step) { QTimer::singleShot(0, vcl::WindowOf(*fm), std::move(step)); }
+
+void CloseFromFrame(const TForm& form) { vcl::WindowOf(form)->close(); }
+
+AccessibleInfo AccessibleOf(const TControl* control)
+{
+    AccessibleInfo info;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(W(control));
+    if (accessible == nullptr)
+        return info;
+    switch (accessible->role()) {
+    case QAccessible::StaticText:
+        info.role = Role::StaticText;
+        break;
+    case QAccessible::Button:
+        info.role = Role::Button;
+        break;
+    case QAccessible::EditableText:
+        info.role = Role::EditableText;
+        break;
+    default:
+        info.role = Role::Other;
+    }
+    info.name = accessible->text(QAccessible::Name).toStdString();
+    info.description = accessible->text(QAccessible::Description).toStdString();
+    return info;
+}
+
+std::vector<std::string> AccessibleActions(const TControl* control)
+{
+    std::vector<std::string> names;
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(W(control)))
+        if (QAccessibleActionInterface* actions = accessible->actionInterface())
+            for (const QString& name : actions->actionNames())
+                names.push_back(name.toStdString());
+    return names;
+}
+
+void StartAccessibleAction(const TControl* control, const std::string& action)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(W(control));
+    if (accessible != nullptr && accessible->actionInterface() != nullptr)
+        accessible->actionInterface()->doAction(QString::fromStdString(action));
+}
+
+// Qt's "Press" shows the button down and clicks 100 ms later.
+void SettleAccessibleActions()
+{
+    constexpr int animatedClickMs = 100;
+    QTest::qWait(animatedClickMs + 20);
+    for (const auto& control : fm->Controls())
+        if (auto* button = qobject_cast<QAbstractButton*>(W(control.get())))
+            while (button->isDown())
+                QTest::qWait(5);
+}
+
+void DoAccessibleAction(const TControl* control, const std::string& action)
+{
+    StartAccessibleAction(control, action);
+    if (qobject_cast<QAbstractButton*>(W(control)) != nullptr && action == "Press")
+        SettleAccessibleActions();
+}
+
+ShownControl Shown(const TControl* control)
+{
+    QWidget* widget = W(control);
+    ShownControl shown;
+    shown.left = widget->x();
+    shown.top = widget->y();
+    shown.width = widget->width();
+    shown.height = widget->height();
+    shown.onClientArea = widget->parentWidget() == vcl::ClientOf(*fm);
+    shown.visible = widget->isVisible();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        shown.text = edit->text().toStdString();
+        shown.readOnly = edit->isReadOnly();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        shown.text = label->text().toStdString();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        shown.text = button->text().toStdString();
+    }
+    shown.hint = widget->toolTip().toStdString();
+    shown.background = FromQColor(widget->palette().color(widget->backgroundRole()));
+    shown.textColor = FromQColor(widget->palette().color(widget->foregroundRole()));
+    shown.opaque = widget->autoFillBackground() || qobject_cast<QLineEdit*>(widget) != nullptr;
+    shown.fontPixels = widget->font().pixelSize();
+    shown.fontFamily = QFontInfo(widget->font()).family().toStdString();
+    shown.arrowCursor = widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::ArrowCursor;
+    shown.takesFocus = widget->focusPolicy() != Qt::NoFocus;
+    return shown;
+}
+
+ShownWindow Shown(const TForm& form)
+{
+    auto* window = qobject_cast<QAbstractScrollArea*>(vcl::WindowOf(form));
+    ShownWindow shown;
+    shown.title = window->windowTitle().toStdString();
+    const QRect frame = window->frameGeometry();
+    shown.left = frame.left();
+    shown.top = frame.top();
+    shown.width = frame.width();
+    shown.height = frame.height();
+    shown.background = FromQColor(vcl::ClientOf(form)->palette().color(QPalette::Window));
+    shown.visible = window->isVisible();
+    shown.horizontalScrollBar = window->horizontalScrollBar()->isVisible();
+    shown.verticalScrollBar = window->verticalScrollBar()->isVisible();
+    return shown;
+}
+
+void ResizeWindow(const TForm& form, int width, int height)
+{
+    vcl::WindowOf(form)->resize(width, height);
+    QApplication::processEvents();
+}
+
+TColor Drawn(TColor color) { return FromQColor(vcl::ToQColor(color)); }
+
+int TextWidth(const TFont& font, const std::string& text)
+{
+    return QFontMetrics(vcl::ToQFont(font)).horizontalAdvance(vcl::ToQString(text));
+}
+
+int LineHeight(const TFont& font) { return QFontMetrics(vcl::ToQFont(font)).height(); }
+
+Picture WindowIcon(const TForm& form) { return ToPicture(vcl::WindowOf(form)->windowIcon().pixmap(32, 32).toImage()); }
+
+Picture ApplicationIcon() { return ToPicture(QApplication::windowIcon().pixmap(32, 32).toImage()); }
+
+Picture ResourcePicture(const std::string& name) { return ToPicture(QImage(":/" + QString::fromStdString(name))); }
+
+std::string ProgramFileBaseName()
+{
+    return QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString();
+}
+
+std::string PlatformButtonText(const std::string& english)
+{
+    return QCoreApplication::translate("QPlatformTheme", english.c_str()).remove('&').toStdString();
+}
+
+bool PlatformHasTexts(const std::string& language)
+{
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_" +
+                             QString::fromStdString(language) + ".qm");
+}
+
+bool ModalBoxOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+std::vector<TColor> CellColors()
+{
+    std::vector<TColor> colors;
+    for (const TEdit* cell : numberCells)
+        colors.push_back(cell->Color());
+    return colors;
+}
+
+std::vector<std::int32_t> CellNumbers()
+{
+    std::vector<std::int32_t> numbers;
+    for (const TEdit* cell : numberCells)
+        numbers.push_back(cell->Tag());
+    return numbers;
+}
+
+struct MessageBoxAnswerer::Impl {
+    std::function<void()> whileOpen;
+    std::vector<SeenMessage> seen;
+    QTimer timer;
+    std::set<const QMessageBox*> answering;
+};
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs) : impl_(std::make_unique<Impl>())
+{
+    impl_->whileOpen = std::move(whileOpen);
+    impl_->timer.setInterval(pollMs);
+    QObject::connect(&impl_->timer, &QTimer::timeout, &impl_->timer, [impl = impl_.get()] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // whileOpen may wait for events itself, during which this timer
+        // fires again: a box being answered is not seen twice (but one that
+        // wrongly opens on top of it is).
+        if (box == nullptr || !box->isVisible() || impl->answering.contains(box))
+            return;
+        impl->answering.insert(box);
+        SeenMessage message{vcl::FromQString(box->text()), vcl::FromQString(box->windowTitle()), {}, box->isModal()};
+        for (QAbstractButton* button : box->buttons())
+            message.buttons.push_back(vcl::FromQString(button->text()));
+        impl->seen.push_back(message);
+        if (impl->whileOpen)
+            impl->whileOpen();
+        if (box->isVisible() && !box->buttons().isEmpty())  // whileOpen may have closed it by a key
+            ClickOnWidget(box->buttons().front());
+        impl->answering.erase(box);
+    });
+    impl_->timer.start();
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() = default;
+
+const std::vector<SeenMessage>& MessageBoxAnswerer::Seen() const { return impl_->seen; }
