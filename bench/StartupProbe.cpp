@@ -1,4 +1,5 @@
-// startup_probe PROGRAM: starts PROGRAM on $DISPLAY and prints, on one line,
+// startup_probe PROGRAM [ARGUMENT...]: starts PROGRAM (for instance wine
+// with a Windows program file) on $DISPLAY and prints, on one line,
 // the milliseconds from exec until the X server maps its first top-level
 // window, and the program's resident memory in kilobytes half a second
 // later, once the window is shown and painted. Then it ends the program.
@@ -30,8 +31,8 @@ long ResidentKilobytes(pid_t pid)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: startup_probe PROGRAM\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: startup_probe PROGRAM [ARGUMENT...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        execl(argv[1], argv[1], static_cast<char*>(nullptr));
+        execvp(argv[1], argv + 1);
         _exit(127);
     }
     double milliseconds = -1;

@@ -31,6 +31,36 @@ TEST_PACKAGES=(
   clang-format             # the sources' layout is checked
 )
 
+# To build the Windows program and test it under Wine.
+WINDOWS_PACKAGES=(
+  cmake make python3
+  g++-mingw-w64-x86-64-posix  # the compiler for 64-bit Windows
+  binutils-mingw-w64-x86-64   # windres
+  googletest               # GoogleTest's sources, built for Windows
+  fonts-comic-neue         # carried by the program file
+  wine wine64 fonts-wine   # runs the program and its tests
+)
+WINE_PREFIX="$ROOT/build/wine"
+WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
+
+# start_wine null|x11: makes Wine's prefix if there is none, chooses its
+# graphics driver (null: no display at all, for the widget tests) and keeps
+# its server running, with its services started here rather than under
+# CTest, whose output pipes they would inherit.
+start_wine() {
+  export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -p
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
+}
+
+# Ends Wine's server and every program still running in the prefix.
+stop_wine() {
+  WINEPREFIX="$WINE_PREFIX" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$WINE_PREFIX" timeout 10 wineserver -w 2>/dev/null || true
+}
+
 # Installs those of the named packages that are not installed yet.
 ensure_packages() {
   local missing=() package

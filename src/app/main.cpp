@@ -6,11 +6,22 @@
 #include "ui/Tfm.h"
 #include "vcl/Forms.h"
 
-int main(int, char* argv[])
+namespace {
+
+int Run(const char* programPath)
 {
-    TApplication application(argv[0], ProgramSettings());
+    TApplication application(programPath, ProgramSettings());
     Application->Initialize();
     Application->CreateForm(fm);
     Application->Run();
     return 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows names the program by its own file; the command line is not read.
+int wmain() { return Run(""); }
+#else
+int main(int, char* argv[]) { return Run(argv[0]); }
+#endif

@@ -55,6 +55,8 @@ public:
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
+    // The color text is drawn in over this control's background.
+    TColor TextColor() const;
 
     // A whole number the program may keep in the control; never shown.
     std::int32_t Tag() const { return tag_; }
@@ -80,9 +82,15 @@ public:
 
     vcl::ControlPeer& Peer() const { return *peer_; }
 
+    // Raises OnClick as a click does, unless the control is hidden or a
+    // modal box is open. The platform calls it for every kind of activation.
+    void Click();
+
+    // The form the control sits on.
+    TForm& Owner() const { return owner_; }
+
 protected:
     TControl(TForm& owner, vcl::ControlPeer* peer);
-    void Click();
     // Called after the text changes: controls that fit their text do so,
     // and the accessible name is brought up to date.
     virtual void TextChanged() { Describe(); }

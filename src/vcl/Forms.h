@@ -75,6 +75,8 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
     // Chains the keyboard focus through the controls in their TabOrder.
     void ApplyTabOrder();
+    // The controls that take the focus, in their TabOrder.
+    std::vector<TControl*> TabChain() const;
     // True while a modal box of the application is open: the window's
     // controls then refuse activation on every channel, not only the mouse
     // and keyboard that the window system already holds back.
@@ -139,6 +141,8 @@ public:
 
     // Handles events until the main form closes.
     void Run();
+    // Handles the events that are waiting, then returns.
+    void ProcessMessages();
     void Terminate();
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }

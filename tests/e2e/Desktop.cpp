@@ -551,12 +551,15 @@ bool Desktop::DoAction(pid_t pid, const std::string& role, const std::string& na
 
 // ---- Process --------------------------------------------------------------
 
-Process::Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr)
+Process::Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr,
+                 const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     int pipeFds[2] = {-1, -1};
     if (captureStderr && pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    pid_ = Spawn({path}, environment, -1, captureStderr ? pipeFds[1] : -1);
+    pid_ = Spawn(argv, environment, -1, captureStderr ? pipeFds[1] : -1);
     if (captureStderr) {
         close(pipeFds[1]);
         stderrPipe_ = pipeFds[0];

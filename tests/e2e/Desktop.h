@@ -119,7 +119,8 @@ private:
 // bare "NAME" removed.
 class Process {
 public:
-    Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr = false);
+    Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr = false,
+            const std::vector<std::string>& arguments = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

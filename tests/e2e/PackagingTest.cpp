@@ -128,10 +128,9 @@ TEST(WindowsResources, TheResourceScriptCompilesWithTheMainIcon)
 {
     ScratchFolder scratch;
     const std::string res = (scratch.Path() / "trompila.res").string();
-    const auto [status, log] = Shell(std::string(WINDRES) +
-                                     " --preprocessor=cpp -I '" BUILD_DIR "/windows' '" SOURCE_DIR
-                                     "/packaging/windows/trompila.rc' -O res -o '" +
-                                     res + "'");
+    const auto [status, log] = Shell(
+        std::string(WINDRES) +
+        " --preprocessor=cpp -I '" BUILD_DIR "/windows' '" BUILD_DIR "/windows/trompila.rc' -O res -o '" + res + "'");
     ASSERT_EQ(status, 0) << log;
     const auto [decodeStatus, decoded] = Shell(std::string(WINDRES) + " -i '" + res + "' -O rc");
     ASSERT_EQ(decodeStatus, 0) << decoded;

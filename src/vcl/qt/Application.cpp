@@ -101,19 +101,14 @@ TApplication::~TApplication()
         Application = nullptr;
 }
 
-void TApplication::Adopt(TForm* form) { forms_.emplace_back(form); }
-
-void TApplication::Release(TForm* form)
-{
-    std::erase_if(forms_, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
-}
-
 void TApplication::Run()
 {
     if (MainForm() == nullptr || !MainForm()->Visible())
         return;
     QApplication::exec();
 }
+
+void TApplication::ProcessMessages() { QApplication::processEvents(); }
 
 void TApplication::Terminate() { QApplication::quit(); }
 

@@ -88,8 +88,6 @@ void TControl::SetHint(const String& hint)
     UpdateToolTip();
 }
 
-bool TControl::ShowHint() const { return parentShowHint_ ? owner_.ShowHint() : showHint_; }
-
 void TControl::SetShowHint(bool show)
 {
     showHint_ = show;
@@ -110,8 +108,6 @@ void TControl::SetCursor(TCursor cursor)
         Peer().widget->unsetCursor();
 }
 
-TFont TControl::Font() const { return parentFont_ ? owner_.Font() : font_; }
-
 void TControl::SetFont(const TFont& font)
 {
     font_ = font;
@@ -128,17 +124,11 @@ void TControl::SetColor(TColor color)
     Describe();
 }
 
-// The system's text color belongs on the system's backgrounds. The fixed
-// colors a program paints with are those of a light desktop, so text over
-// them stays black even when the desktop's theme is dark (where the
-// system's text color is light and would vanish on a white cell).
 void TControl::UpdatePalette()
 {
-    const TColor text = Font().Color;
-    const bool systemTextOnFixedBackground = IsSystemColor(text) && !IsSystemColor(color_);
     QPalette palette = Peer().widget->palette();
     palette.setColor(Peer().widget->backgroundRole(), vcl::ToQColor(color_));
-    palette.setColor(Peer().widget->foregroundRole(), vcl::ToQColor(systemTextOnFixedBackground ? clBlack : text));
+    palette.setColor(Peer().widget->foregroundRole(), vcl::ToQColor(TextColor()));
     Peer().widget->setPalette(palette);
 }
 
@@ -147,24 +137,6 @@ void TControl::SetAccessibleName(const String& name) { Peer().widget->setAccessi
 void TControl::SetAccessibleDescription(const String& description)
 {
     Peer().widget->setAccessibleDescription(vcl::ToQString(description));
-}
-
-// Qt tells assistive technology of the change only when the name differs.
-void TControl::Describe()
-{
-    if (OnDescribe)
-        SetAccessibleName(OnDescribe(this));
-}
-
-// Every way a control gets activated (mouse, keyboard, an accessibility
-// action, a click queued earlier) ends here, so this is where a hidden
-// control and a window under a modal box refuse it.
-void TControl::Click()
-{
-    if (!visible_ || owner_.InputBlocked())
-        return;
-    if (OnClick)
-        OnClick(this);
 }
 
 // ---- TEdit ----------------------------------------------------------------

@@ -106,17 +106,10 @@ void TForm::SetHorzScrollBarVisible(bool visible)
 
 void TForm::ApplyTabOrder()
 {
-    std::vector<TControl*> chain;
-    for (const auto& control : controls_)
-        if (control->TabOrder() >= 0)
-            chain.push_back(control.get());
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    const std::vector<TControl*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(vcl::WidgetOf(*chain[i - 1]), vcl::WidgetOf(*chain[i]));
 }
-
-bool TForm::InputBlocked() const { return Application != nullptr && Application->ModalBoxOpen(); }
 
 void TForm::Show()
 {
@@ -131,10 +124,3 @@ void TForm::Show()
 }
 
 void TForm::Close() { window_->close(); }
-
-void TForm::Closed()
-{
-    visible_ = false;
-    if (Application != nullptr && Application->MainForm() == this)
-        Application->Terminate();
-}

@@ -1,0 +1,87 @@
+// The Win32 side of the application, forms and controls, shared by the
+// Win32 implementation's sources.
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+namespace vcl {
+
+std::wstring Wide(const String& text);
+String Narrow(const std::wstring& text);
+
+// A system color's value from the desktop's settings; other colors as they
+// are (a TColor is a COLORREF).
+COLORREF ToColorRef(TColor color);
+
+// A font for a pixel density: the family, or its stand-in where the family
+// is not installed; owned by the application, shared by every control.
+HFONT FontFor(const TFont& font, UINT dpi);
+
+// Pixels at 96 pixels per inch to the window's pixels, and back.
+inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
+inline int Unscale(int value, UINT dpi) { return MulDiv(value, 96, static_cast<int>(dpi)); }
+
+enum class ControlKind { Edit, Label, Button };
+
+struct ControlPeer {
+    ControlKind kind;
+    HWND hwnd = nullptr;
+    bool pressed = false;  // a left button went down on it
+    ~ControlPeer();
+};
+
+// A form's top-level window. The controls sit directly on it.
+class FormWindow {
+public:
+    explicit FormWindow(TForm& form);
+    ~FormWindow();
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    HWND ToolTips() const { return toolTips_; }
+    UINT Dpi() const;
+    // A solid brush of a color, kept while the window lives.
+    HBRUSH Brush(TColor color);
+    // Places a control at its bounds, scaled and shifted by the scroll.
+    void Place(const TControl& control) const;
+    // The controls' lowest edge against the client area: shows the
+    // vertical scroll bar where they do not fit.
+    void UpdateScrollBar();
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    TControl* ControlOf(HWND hwnd) const;
+    void ScrollTo(int position);
+    void Rescale();
+
+    TForm& form_;
+    HWND hwnd_ = nullptr;
+    HWND toolTips_ = nullptr;
+    std::map<TColor, HBRUSH> brushes_;
+    int scroll_ = 0;  // pixels scrolled down
+};
+
+struct ApplicationPeer {
+    HINSTANCE instance = nullptr;
+    String title;
+    std::map<std::wstring, std::wstring> standIns;  // missing family -> installed stand-in
+    std::map<std::pair<std::wstring, int>, HFONT> fonts;
+    HICON largeIcon = nullptr;  // MAINICON
+    ~ApplicationPeer();
+};
+
+// The window class of forms, registered once.
+extern const wchar_t* const formClassName;
+
+}  // namespace vcl

@@ -1,0 +1,581 @@
+// The test driver on Win32: messages sent to the real windows as Windows
+// sends them for the mouse and the keyboard (dropped where Windows would
+// drop them: on a hidden or disabled window, or one under a modal box),
+// what the windows show read back from them, and accessibility through
+// the windows' own IAccessible objects.
+#include "support/Driver.h"
+
+#include "vcl/win32/Widgets.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+HWND H(const TControl* control) { return vcl::WindowOf(*control); }
+HWND Form() { return vcl::WindowOf(*fm); }
+void Pump() { Application->ProcessMessages(); }
+
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide(text.size() + 1, L'\0');
+    wide.resize(static_cast<std::size_t>(
+                    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()))) -
+                1);
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow(text.size() * 4 + 1, '\0');
+    narrow.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(),
+                                                               static_cast<int>(narrow.size()), nullptr, nullptr)) -
+                  1);
+    return narrow;
+}
+
+std::string TextOf(HWND hwnd)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+std::wstring ClassOf(HWND hwnd)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+UINT Dpi(HWND hwnd)
+{
+    const UINT dpi = GetDpiForWindow(hwnd);
+    return dpi != 0 ? dpi : 96;
+}
+int Unscale(int value, HWND hwnd) { return MulDiv(value, 96, static_cast<int>(Dpi(hwnd))); }
+
+// Windows hands mouse input only to a visible, enabled window whose
+// top-level window is enabled (a modal box disables its owner).
+bool TakesMouse(HWND hwnd)
+{
+    return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) && IsWindowEnabled(GetAncestor(hwnd, GA_ROOT));
+}
+
+void ClickWindow(HWND hwnd)
+{
+    if (!TakesMouse(hwnd)) {
+        Pump();
+        return;
+    }
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, middle);
+    Pump();
+}
+
+// The visible message box of this thread, if one is open.
+HWND OpenBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM result) -> BOOL {
+            if (IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770") {
+                *reinterpret_cast<HWND*>(result) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent, const std::wstring& className)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassOf(child) == className)
+            children.push_back(child);
+    return children;
+}
+
+TColor FromColorRef(COLORREF color) { return static_cast<TColor>(color) & 0xFFFFFFU; }
+
+// What the window draws a control with: its parent answers the
+// WM_CTLCOLOR... message as it would for painting.
+std::pair<TColor, TColor> DrawnColors(HWND hwnd)
+{
+    HDC dc = GetDC(hwnd);
+    const bool readOnly = ClassOf(hwnd) == L"Edit" && (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
+    const UINT message = ClassOf(hwnd) == L"Edit" && !readOnly ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    auto* brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(hwnd), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    LOGBRUSH logical{};
+    GetObjectW(brush, sizeof logical, &logical);
+    const TColor text = FromColorRef(GetTextColor(dc));
+    ReleaseDC(hwnd, dc);
+    return {FromColorRef(logical.lbColor), text};
+}
+
+Picture PictureOf(HICON icon)
+{
+    Picture picture;
+    if (icon == nullptr)
+        return picture;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < 32 * 32; ++i)
+        picture.push_back(pixels[i] | 0xFF000000U);  // the icons are fully opaque
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+void Key(HWND target, UINT key, bool character)
+{
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    if (character)
+        PostMessageW(target, WM_CHAR, key, 1);
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001U));
+    Pump();
+}
+
+}  // namespace
+
+void ResetExerciseState() { exerciseState = {}; }
+
+void WindowTest::SetUp()
+{
+    ResetExerciseState();
+    Application->CreateForm(fm);
+    Pump();
+}
+
+void WindowTest::TearDown()
+{
+    Application->Release(fm);
+    ResetExerciseState();
+    Pump();
+}
+
+const TControl* ControlNamed(const std::string& name)
+{
+    for (const auto& control : fm->Controls())
+        if (control->Name() == name)
+            return control.get();
+    return nullptr;
+}
+
+void ClickOn(const TControl* control) { ClickWindow(H(control)); }
+
+void PressKey(char key)
+{
+    HWND target = GetFocus();
+    if (target == nullptr)
+        return;
+    switch (key) {
+    case '\t':
+        Key(target, VK_TAB, false);
+        break;
+    case ' ':
+        Key(target, VK_SPACE, true);
+        break;
+    case '\r':
+        Key(target, VK_RETURN, true);
+        break;
+    case '\x1b':
+        Key(target, VK_ESCAPE, true);
+        break;
+    default:
+        Key(target, static_cast<UINT>(key), true);
+    }
+}
+
+void FocusOn(const TControl* control) { SetFocus(H(control)); }
+
+const TControl* FocusedControl()
+{
+    HWND focused = GetFocus();
+    for (const auto& control : fm->Controls())
+        if (H(control.get()) == focused)
+            return control.get();
+    return nullptr;
+}
+
+std::vector<std::string> FocusChain(const TControl* from, std::size_t count)
+{
+    std::vector<std::string> names;
+    HWND form = vcl::WindowOf(from->Owner());
+    std::map<HWND, std::string> nameOf;
+    for (const auto& control : from->Owner().Controls())
+        nameOf[H(control.get())] = control->Name();
+    for (HWND hwnd = H(from); names.size() < count; hwnd = GetNextDlgTabItem(form, hwnd, FALSE))
+        names.push_back(nameOf.count(hwnd) != 0 ? nameOf[hwnd] : Narrow(ClassOf(hwnd)));
+    return names;
+}
+
+void TypeInto(const TControl* control, const std::string& text)
+{
+    HWND hwnd = H(control);
+    if (OpenClipboard(hwnd)) {
+        EmptyClipboard();
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 3 * sizeof(wchar_t))) {
+            wcscpy(static_cast<wchar_t*>(GlobalLock(memory)), L"77");  // something Ctrl+V could paste
+            GlobalUnlock(memory);
+            SetClipboardData(CF_UNICODETEXT, memory);
+        }
+        CloseClipboard();
+    }
+    SetFocus(hwnd);
+    for (const char c : text)
+        Key(hwnd, static_cast<UINT>(static_cast<unsigned char>(c)), true);
+    Key(hwnd, VK_BACK, true);
+    Key(hwnd, VK_DELETE, false);
+    SendMessageW(hwnd, WM_PASTE, 0, 0);  // what Ctrl+V asks of an edit box
+    Pump();
+}
+
+// Headless, no tool tip pops up: what would pop up is the text of the
+// control's tool in the form's tool tip control (the end-to-end tests see
+// it pop up).
+std::string HintAfterResting(const TControl* control)
+{
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = vcl::WindowOf(*fm);
+    tool.uId = reinterpret_cast<UINT_PTR>(H(control));
+    wchar_t text[256] = {};
+    tool.lpszText = text;
+    if (!SendMessageW(vcl::ToolTipsOf(*fm), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
+        return "";
+    SendMessageW(vcl::ToolTipsOf(*fm), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return Narrow(text);
+}
+
+void ProcessEvents() { Pump(); }
+
+namespace {
+std::function<void()> soonStep;
+}
+
+void Soon(std::function<void()> step)
+{
+    soonStep = std::move(step);
+    SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        auto step = std::move(soonStep);
+        if (step)
+            step();
+    });
+}
+
+void CloseFromFrame(const TForm& form)
+{
+    SendMessageW(vcl::WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+}
+
+AccessibleInfo AccessibleOf(const TControl* control)
+{
+    AccessibleInfo info;
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(H(control), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        accessible == nullptr)
+        return info;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) {
+        switch (role.lVal) {
+        case ROLE_SYSTEM_STATICTEXT:
+            info.role = Role::StaticText;
+            break;
+        case ROLE_SYSTEM_PUSHBUTTON:
+            info.role = Role::Button;
+            break;
+        case ROLE_SYSTEM_TEXT:
+            info.role = Role::EditableText;
+            break;
+        default:
+            info.role = Role::Other;
+        }
+    }
+    BSTR text = nullptr;
+    if (SUCCEEDED(accessible->get_accName(self, &text)) && text != nullptr) {
+        info.name = Narrow(text);
+        SysFreeString(text);
+    }
+    text = nullptr;
+    if (SUCCEEDED(accessible->get_accDescription(self, &text)) && text != nullptr) {
+        info.description = Narrow(text);
+        SysFreeString(text);
+    }
+    accessible->Release();
+    return info;
+}
+
+// A push button's default action is to press it; Windows offers none on a
+// disabled one.
+std::vector<std::string> AccessibleActions(const TControl* control)
+{
+    HWND hwnd = H(control);
+    if (ClassOf(hwnd) == L"Button" && IsWindowEnabled(hwnd))
+        return {"Press"};
+    return {};
+}
+
+// A screen reader presses a button with its default action, which Windows
+// carries out as the button's click message.
+void StartAccessibleAction(const TControl* control, const std::string& action)
+{
+    HWND hwnd = H(control);
+    if (action == "Press" && ClassOf(hwnd) == L"Button")
+        PostMessageW(hwnd, BM_CLICK, 0, 0);
+    else if (action == "SetFocus")
+        SetFocus(hwnd);
+}
+
+void SettleAccessibleActions() { Pump(); }
+
+void DoAccessibleAction(const TControl* control, const std::string& action)
+{
+    StartAccessibleAction(control, action);
+    SettleAccessibleActions();
+}
+
+ShownControl Shown(const TControl* control)
+{
+    HWND hwnd = H(control);
+    ShownControl shown;
+    RECT bounds{};
+    GetWindowRect(hwnd, &bounds);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&bounds), 2);
+    shown.left = Unscale(bounds.left, hwnd);
+    shown.top = Unscale(bounds.top, hwnd);
+    shown.width = Unscale(bounds.right - bounds.left, hwnd);
+    shown.height = Unscale(bounds.bottom - bounds.top, hwnd);
+    shown.onClientArea = GetParent(hwnd) == Form();
+    shown.visible = IsWindowVisible(hwnd) != FALSE;
+    shown.text = TextOf(hwnd);
+    shown.hint = HintAfterResting(control);
+    std::tie(shown.background, shown.textColor) = DrawnColors(hwnd);
+    shown.opaque = true;  // the form answers every control's background with a brush
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font, &font);
+    shown.fontPixels = Unscale(std::abs(font.lfHeight), hwnd);
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd, dc);
+    shown.fontFamily = Narrow(face);
+    SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    shown.arrowCursor = ClassOf(hwnd) == L"Edit" && GetCursor() == LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    shown.takesFocus = (GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP) != 0;
+    shown.readOnly = (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
+    return shown;
+}
+
+ShownWindow Shown(const TForm& form)
+{
+    HWND hwnd = vcl::WindowOf(form);
+    ShownWindow shown;
+    shown.title = TextOf(hwnd);
+    RECT frame{};
+    GetWindowRect(hwnd, &frame);
+    shown.left = Unscale(frame.left, hwnd);
+    shown.top = Unscale(frame.top, hwnd);
+    shown.width = Unscale(frame.right - frame.left, hwnd);
+    shown.height = Unscale(frame.bottom - frame.top, hwnd);
+    HDC dc = GetDC(hwnd);
+    RECT corner{0, 0, 1, 1};
+    SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    shown.background = FromColorRef(GetPixel(dc, 0, 0));
+    (void)corner;
+    ReleaseDC(hwnd, dc);
+    shown.visible = IsWindowVisible(hwnd) != FALSE;
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    shown.horizontalScrollBar =
+        GetScrollBarInfo(hwnd, OBJID_HSCROLL, &bar) && (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+    shown.verticalScrollBar =
+        GetScrollBarInfo(hwnd, OBJID_VSCROLL, &bar) && (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+    return shown;
+}
+
+void ResizeWindow(const TForm& form, int width, int height)
+{
+    HWND hwnd = vcl::WindowOf(form);
+    RECT frame{0, 0, MulDiv(width, static_cast<int>(Dpi(hwnd)), 96), MulDiv(height, static_cast<int>(Dpi(hwnd)), 96)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+}
+
+TColor Drawn(TColor color)
+{
+    switch (color) {
+    case clBtnFace:
+        return FromColorRef(GetSysColor(COLOR_BTNFACE));
+    case clWindow:
+        return FromColorRef(GetSysColor(COLOR_WINDOW));
+    case clWindowText:
+        return FromColorRef(GetSysColor(COLOR_WINDOWTEXT));
+    default:
+        return color;
+    }
+}
+
+namespace {
+
+// Measures in the font that a label of the window would get: the label's
+// own machinery is the platform's, so the test asks a scratch label.
+std::pair<int, int> Measure(const TFont& font, const std::string& text)
+{
+    const auto* label = static_cast<const TLabel*>(fm->Label1);
+    HWND hwnd = H(label);
+    HDC dc = GetDC(hwnd);
+    LOGFONTW logical{};
+    logical.lfHeight = -MulDiv(std::abs(font.Height), static_cast<int>(Dpi(hwnd)), 96);
+    logical.lfCharSet = DEFAULT_CHARSET;
+    // The family the window actually uses, stand-in included.
+    const ShownControl probe = Shown(label);
+    Wide(font.Name == label->Font().Name ? probe.fontFamily : font.Name).copy(logical.lfFaceName, LF_FACESIZE - 1);
+    HFONT measuring = CreateFontIndirectW(&logical);
+    HGDIOBJ previous = SelectObject(dc, measuring);
+    const std::wstring wide = Wide(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    DeleteObject(measuring);
+    ReleaseDC(hwnd, dc);
+    return {Unscale(size.cx, hwnd), Unscale(metrics.tmHeight, hwnd)};
+}
+
+}  // namespace
+
+int TextWidth(const TFont& font, const std::string& text) { return Measure(font, text).first; }
+int LineHeight(const TFont& font) { return Measure(font, "X").second; }
+
+Picture WindowIcon(const TForm& form)
+{
+    return PictureOf(reinterpret_cast<HICON>(SendMessageW(vcl::WindowOf(form), WM_GETICON, ICON_SMALL, 0)));
+}
+
+Picture ApplicationIcon()
+{
+    return PictureOf(reinterpret_cast<HICON>(GetClassLongPtrW(vcl::WindowOf(*fm), GCLP_HICON)));
+}
+
+Picture ResourcePicture(const std::string& name)
+{
+    HICON icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), Wide(name).c_str(), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+    Picture picture = PictureOf(icon);
+    DestroyIcon(icon);
+    return picture;
+}
+
+std::string ProgramFileBaseName()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name = path;
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    return Narrow(name.substr(0, name.find_last_of(L'.')));
+}
+
+// Windows' own texts are those of its language; the box's button is "OK".
+std::string PlatformButtonText(const std::string& english) { return english; }
+bool PlatformHasTexts(const std::string&) { return false; }
+
+bool ModalBoxOpen() { return OpenBox() != nullptr; }
+
+std::vector<TColor> CellColors()
+{
+    std::vector<TColor> colors;
+    for (const TEdit* cell : numberCells)
+        colors.push_back(cell->Color());
+    return colors;
+}
+
+std::vector<std::int32_t> CellNumbers()
+{
+    std::vector<std::int32_t> numbers;
+    for (const TEdit* cell : numberCells)
+        numbers.push_back(cell->Tag());
+    return numbers;
+}
+
+// A thread timer's procedure runs inside the message box's own loop.
+struct MessageBoxAnswerer::Impl {
+    std::function<void()> whileOpen;
+    std::vector<SeenMessage> seen;
+    UINT_PTR timer = 0;
+    std::set<HWND> answering;
+    static inline Impl* current = nullptr;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        Impl* impl = current;
+        HWND box = OpenBox();
+        if (impl == nullptr || box == nullptr || impl->answering.count(box) != 0)
+            return;
+        impl->answering.insert(box);
+        SeenMessage message;
+        message.caption = TextOf(box);
+        for (HWND text : ChildrenOf(box, L"Static"))
+            if (!TextOf(text).empty())
+                message.text = TextOf(text);
+        const std::vector<HWND> buttons = ChildrenOf(box, L"Button");
+        for (HWND button : buttons)
+            message.buttons.push_back(TextOf(button));
+        message.modal = GetWindow(box, GW_OWNER) != nullptr && !IsWindowEnabled(GetWindow(box, GW_OWNER));
+        impl->seen.push_back(message);
+        if (impl->whileOpen)
+            impl->whileOpen();
+        if (IsWindowVisible(box) && !buttons.empty())
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(buttons.front()), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(buttons.front()));
+        impl->answering.erase(box);
+    }
+};
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs) : impl_(std::make_unique<Impl>())
+{
+    impl_->whileOpen = std::move(whileOpen);
+    Impl::current = impl_.get();
+    impl_->timer = SetTimer(nullptr, 0, static_cast<UINT>(std::max(pollMs, 1)), Impl::Tick);
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer()
+{
+    KillTimer(nullptr, impl_->timer);
+    if (Impl::current == impl_.get())
+        Impl::current = nullptr;
+}
+
+const std::vector<SeenMessage>& MessageBoxAnswerer::Seen() const { return impl_->seen; }
