@@ -49,12 +49,12 @@ WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
 # CTest, whose output pipes they would inherit.
 start_wine() {
   export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  mkdir -p "$(dirname "$WINEPREFIX")"
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # already running and persistent on a second call
   if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot -i </dev/null >/dev/null 2>&1; then
     echo "Wine could not make its prefix in $WINEPREFIX" >&2
     return 1
   fi
-  wineserver -p
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f </dev/null >/dev/null 2>&1
   wine wineboot </dev/null >/dev/null 2>&1
 }
