@@ -39,6 +39,7 @@ WINDOWS_PACKAGES=(
   googletest               # GoogleTest's sources, built for Windows
   fonts-comic-neue         # carried by the program file
   wine wine64 fonts-wine   # runs the program and its tests
+  nsis                     # the installer
 )
 WINE_PREFIX="$ROOT/build/wine"
 WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
@@ -48,7 +49,7 @@ WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
 # its server running, with its services started here rather than under
 # CTest, whose output pipes they would inherit.
 start_wine() {
-  export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1 || true  # already running and persistent on a second call
   if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot -i </dev/null >/dev/null 2>&1; then

@@ -28,7 +28,7 @@ struct Window {
 };
 
 const std::vector<std::string> wineEnvironment{"WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all",
-                                               "WINEDLLOVERRIDES=mscoree,mshtml="};
+                                               "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="};
 
 const Rgb white{255, 255, 255};
 const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, white};
@@ -45,7 +45,7 @@ struct Rule {
     }
 };
 
-std::string Run(const std::string& command)
+std::string Shell(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -82,7 +82,7 @@ protected:
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             const std::string path =
                 std::string(E2E_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name() + ".ppm";
-            Run("mkdir -p '" E2E_ARTIFACTS "'");
+            Shell("mkdir -p '" E2E_ARTIFACTS "'");
             desktop_->Capture().SavePpm(path);
             std::cout << "Screenshot of the failure: " << path << "\n";
         }
@@ -90,15 +90,21 @@ protected:
         windowManager_.reset();
     }
 
-    // Every window of the program, read from outside.
-    std::vector<Window> Windows() const
+    // Runs the window probe under Wine beside the program.
+    std::string Probe(const std::string& arguments = "") const
     {
         std::string command = "env";
         for (const std::string& setting : wineEnvironment)
             command += " " + setting;
-        command += " DISPLAY=" + desktop_->DisplayName() + " " WINE " '" WINDOW_PROBE "' 2>/dev/null";
+        return Shell(command + " DISPLAY=" + desktop_->DisplayName() + " " WINE " '" WINDOW_PROBE "' " + arguments +
+                     " 2>/dev/null");
+    }
+
+    // Every window of the program, read from outside.
+    std::vector<Window> Windows() const
+    {
         std::vector<Window> windows;
-        std::istringstream lines(Run(command));
+        std::istringstream lines(Probe());
         for (std::string line; std::getline(lines, line);) {
             std::istringstream fields(line);
             Window w;
@@ -109,6 +115,8 @@ protected:
             std::getline(fields, w.text);
             if (!w.text.empty() && w.text.front() == ' ')
                 w.text.erase(0, 1);
+            if (!w.text.empty() && w.text.back() == '\r')  // a Windows console's line ends
+                w.text.pop_back();
             if (!w.kind.empty())
                 windows.push_back(w);
         }
@@ -346,36 +354,30 @@ TEST_F(WindowsProgramTest, TheCloseBoxEndsTheProgramWithExitCodeZero)
     EXPECT_EQ(program_->Wait(20s), std::optional<int>(0));
 }
 
-// The title bar takes its picture from the window's icons: the speckled
-// one without the digit, the window's own, is among them, and so is the
-// application's with the digit, for the taskbar.
-TEST_F(WindowsProgramTest, TheWindowCarriesBothIcons)
+// The X window carries the program's big icon, MAINICON, the picture with
+// the lime 6 that docks and openbox show. Which icon Windows' own title
+// bar shows (the small one, without the digit) is the widget tests' to
+// check: under Wine the X window carries only the big one.
+TEST_F(WindowsProgramTest, TheWindowCarriesTheApplicationIcon)
 {
-    auto pixels = [](const char* xpmPath) {
-        std::ifstream xpm(xpmPath);
-        std::vector<std::string> strings;
-        for (std::string line; std::getline(xpm, line);)
-            if (const auto open = line.find('"'); open != std::string::npos)
-                strings.push_back(line.substr(open + 1, line.rfind('"') - open - 1));
-        std::map<char, std::uint32_t> palette;
-        for (std::size_t i = 1; i <= 16; ++i)
-            palette[strings[i][0]] =
-                0xFF000000U | static_cast<std::uint32_t>(std::stoul(strings[i].substr(5), nullptr, 16));
-        std::vector<std::uint32_t> argb;
-        for (std::size_t y = 0; y < 32; ++y)
-            for (std::size_t x = 0; x < 32; ++x)
-                argb.push_back(palette[strings[17 + y][x]]);
-        return argb;
-    };
+    std::ifstream xpm(MAIN_ICON_XPM);
+    std::vector<std::string> strings;
+    for (std::string line; std::getline(xpm, line);)
+        if (const auto open = line.find('"'); open != std::string::npos)
+            strings.push_back(line.substr(open + 1, line.rfind('"') - open - 1));
+    std::map<char, std::uint32_t> palette;
+    for (std::size_t i = 1; i <= 16; ++i)
+        palette[strings[i][0]] =
+            0xFF000000U | static_cast<std::uint32_t>(std::stoul(strings[i].substr(5), nullptr, 16));
+    std::vector<std::uint32_t> mainIcon;
+    for (std::size_t y = 0; y < 32; ++y)
+        for (std::size_t x = 0; x < 32; ++x)
+            mainIcon.push_back(palette[strings[17 + y][x]]);
     std::vector<Desktop::Icon> icons;
     ASSERT_TRUE(WaitFor([&] { return !(icons = desktop_->WindowIcons(window_)).empty(); }));
-    bool window = false, application = false;
-    for (const Desktop::Icon& icon : icons) {
-        window = window || (icon.width == 32 && icon.argb == pixels(WINDOW_ICON_XPM));
-        application = application || (icon.width == 32 && icon.argb == pixels(MAIN_ICON_XPM));
-    }
-    EXPECT_TRUE(window) << "the speckled picture without the digit";
-    EXPECT_TRUE(application) << "the picture with the lime 6";
+    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(), [&](const Desktop::Icon& icon) {
+        return icon.argb == mainIcon;
+    })) << "the taskbar's picture is MAINICON's, pixel for pixel";
 }
 
 }  // namespace

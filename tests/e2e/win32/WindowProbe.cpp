@@ -57,7 +57,7 @@ BOOL CALLBACK PrintTop(HWND hwnd, LPARAM)
 
 }  // namespace
 
-int main()
+int wmain()
 {
     EnumWindows(PrintTop, 0);
     return 0;

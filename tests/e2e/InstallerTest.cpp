@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows installer, as a school's technician would deploy it: run
+// silently under Wine in a fresh prefix (a new machine), the program found
+// at its place and started, then removed silently, leaving nothing behind.
+#include "e2e/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class InstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::remove_all(root_);
+        fs::create_directories(prefix_);
+        // Wine's desktop process draws through the display it first finds:
+        // every command of the prefix runs on the virtual screen.
+        display_ = Desktop::Get().DisplayName();
+        ASSERT_EQ(Wine("wineboot -i"), 0) << "no fresh Wine prefix";
+    }
+
+    void TearDown() override
+    {
+        Wine("wineserver -k");
+        Wine("wineserver -w");
+        fs::remove_all(root_);
+    }
+
+    // A command run with the fresh prefix (wine, wineboot, wineserver...),
+    // its output kept; its exit status.
+    int Wine(const std::string& command, std::string* output = nullptr) const
+    {
+        const std::string line =
+            "env WINEPREFIX='" + prefix_.string() +
+            "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' DISPLAY=" + display_ + " " + command +
+            " 2>/dev/null </dev/null";
+        FILE* pipe = popen(line.c_str(), "r");
+        if (pipe == nullptr)
+            return -1;
+        std::array<char, 4096> buffer{};
+        std::string text;
+        while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+            text += buffer.data();
+        const int status = pclose(pipe);
+        if (output != nullptr)
+            *output = text;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string UninstallValue(const std::string& name) const
+    {
+        std::string output;
+        if (Wine("wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TROMPILA' /v " + name,
+                 &output) != 0)
+            return "";
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(name) != std::string::npos) {
+                const auto type = line.find("REG_");
+                const auto value = line.find_first_not_of(" \t", line.find_first_of(" \t", type));
+                std::string text = value == std::string::npos ? "" : line.substr(value);
+                while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+                    text.pop_back();
+                return text;
+            }
+        return "";
+    }
+
+    bool KeyPresent() const
+    {
+        return Wine("wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TROMPILA'") == 0;
+    }
+
+    std::string display_;
+    const fs::path root_ = fs::temp_directory_path() / ("trompila-installer-" + std::to_string(getpid()));
+    const fs::path prefix_ = root_ / "wine";
+    const fs::path drive_ = prefix_ / "drive_c";
+    const fs::path folder_ = drive_ / "Program Files" / "TROMPILA";
+    const fs::path startMenu_ = drive_ / "ProgramData/Microsoft/Windows/Start Menu/Programs/TROMPILA.lnk";
+    const fs::path desktopShortcut_ = drive_ / "users/Public/Desktop/TROMPILA.lnk";
+};
+
+TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
+{
+    ASSERT_EQ(Wine("wine '" INSTALLER "' /S"), 0);
+    ASSERT_EQ(Wine("wine '" INSTALLER "' /S"), 0) << "installing again replaces the installed version";
+
+    for (const char* file : {"trompila.exe", "LICENCE.txt", "desinstaller.exe"})
+        EXPECT_TRUE(fs::is_regular_file(folder_ / file)) << file;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3) << "nothing else";
+    EXPECT_EQ(ReadFile(folder_ / "trompila.exe"), ReadFile(WINDOWS_PROGRAM));
+    EXPECT_EQ(ReadFile(folder_ / "LICENCE.txt"), ReadFile(SOURCE_DIR "/LICENSE"));
+    EXPECT_TRUE(fs::is_regular_file(startMenu_));
+    EXPECT_TRUE(fs::is_regular_file(desktopShortcut_));
+
+    // Its entry in the list of installed programs.
+    EXPECT_EQ(UninstallValue("DisplayName"), "TROMPILA");
+    EXPECT_EQ(UninstallValue("DisplayVersion"), PROJECT_VERSION);
+    EXPECT_NE(UninstallValue("DisplayIcon").find("trompila.exe"), std::string::npos);
+    EXPECT_NE(UninstallValue("QuietUninstallString").find("desinstaller.exe\" /S"), std::string::npos);
+    EXPECT_FALSE(UninstallValue("EstimatedSize").empty());
+
+    // The installed program starts and "Quitter" ends it with code 0.
+    Desktop& desktop = Desktop::Get();
+    Process windowManager("openbox", {"DISPLAY=" + desktop.DisplayName()});
+    Process program("wine",
+                    {"DISPLAY=" + desktop.DisplayName(), "WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
+                     "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="},
+                    false, {"C:\\Program Files\\TROMPILA\\trompila.exe"});
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = desktop.FindWindow("TROMPILA")) != 0; }, 60s))
+        << "the installed program shows no window";
+    std::string probe;
+    Point quitter{-1, -1};
+    ASSERT_TRUE(WaitFor([&] {
+        Wine("wine '" WINDOW_PROBE "'", &probe);
+        std::istringstream lines(probe);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(" Button ") != std::string::npos && line.find("Quitter") != std::string::npos) {
+                std::istringstream fields(line);
+                std::string kind, handle, className;
+                int left = 0, top = 0, right = 0, bottom = 0;
+                fields >> kind >> handle >> className >> left >> top >> right >> bottom;
+                quitter = {(left + right) / 2, (top + bottom) / 2};
+                return true;
+            }
+        return false;
+    }));
+    desktop.Click(quitter);
+    EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
+
+    // Removed silently: the uninstaller copies itself away and goes on.
+    ASSERT_EQ(Wine("wine 'C:\\Program Files\\TROMPILA\\desinstaller.exe' /S"), 0);
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(folder_) && !KeyPresent(); }, 60s))
+        << "left behind: folder " << fs::exists(folder_) << ", key " << KeyPresent();
+    EXPECT_FALSE(fs::exists(startMenu_));
+    EXPECT_FALSE(fs::exists(desktopShortcut_));
+}
+
+}  // namespace
+}  // namespace e2e
