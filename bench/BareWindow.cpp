@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floors for start-up: a Qt window of TROMPILA's size and
 // title with nothing in it (bare_window), or with one line of text, so that
 // the fonts are loaded as any window with text loads them (text_window).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each user action costs on the real window (Qt's offscreen platform):
 // the program's own drawing of an exercise, its handlers called directly,
 // and the same through real clicks with the window repainted.

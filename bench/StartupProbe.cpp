@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startup_probe PROGRAM [ARGUMENT...]: starts PROGRAM (for instance wine
 // with a Windows program file) on $DISPLAY and prints, on one line,
 // the milliseconds from exec until the X server maps its first top-level

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling the Windows program on Debian with mingw-w64 (the posix
 # thread model, which GoogleTest's headers want). Programs built here run
 # under Wine through scripts/wine-run, also for CTest and test discovery.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns one of the program's XPM icons into the files that desktops and
 Windows want, scaling by whole or half steps without blending so that the
 16-color pixels stay sharp:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the program's two icons as XPM text: 32 by 32 pixels in the
 standard 16-color palette, fully opaque.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts in this folder: the Debian packages the project
 # needs, installed when missing, and the build folders.
 # shellcheck shell=bash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the Windows program's start-up: a plain Win32 window of
 // TROMPILA's size and title, with nothing in it, built and linked as the
 // program is. scripts/bench-startup starts it in turn with trompila.exe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own rules that the platform applies for it: its desktop
 // entry, French for the platform's texts, a free stand-in for its font,
 // and what it says when it cannot open a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the application object creates the one window into fm and
 // runs until that window closes. The command line is not read; argv[0] only
 // names the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging the painted cells against the rule, and the correction.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six color codes with their display colors and texts. The palette
 // swatches, the painting of cells and the expected colors of a rule all
 // take their values from this one table, which is what lets a cell painted

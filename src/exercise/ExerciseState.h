@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state every handler of the window shares: one exercise, its rule, the
 // paint choice and the number cells. All of it starts at zero and lives in
 // memory only; nothing is ever saved.

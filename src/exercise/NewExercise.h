@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a new exercise: ten distinct numbers into the cells, then a rule
 // (a pair of divisors and three distinct colors), its expected colors and
 // the instruction sentence. The numbers are drawn without regard to the

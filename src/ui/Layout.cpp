@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as data: its own properties, then one row per control in the
 // order they are created. Positions are pixels at 96 pixels per inch from
 // the top left corner of the client area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a paint color and painting number cells. The choice lives in
 // selectedColor and is named by the selection label; a painted color lives
 // only in the cell's Color. Neither operation looks at the exercise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TROMPILA's one window.
 //
 // Architecture, one CMake target per folder, each on the ones before it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What forms and controls do alike on every platform; the rest is in the
 // platform's implementation (qt/, win32/).
 #include "vcl/Controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three kinds of control the window uses: edit boxes, labels and push
 // buttons. Each owns the window system's control that shows it (its peer,
 // which only the platform's implementation knows); the rest of the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and the application object.
 //
 // A form is a top-level window whose client area holds controls at fixed

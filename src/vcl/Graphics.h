@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colors, fonts, cursors and icons as the window's layout names them.
 #pragma once
 

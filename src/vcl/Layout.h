@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a form from a layout held as data: one row for the window, one row
 // per control. A row names the form member that receives the new control and
 // the form method that answers its click, so the table alone says what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time services the program needs: the base object, notify events,
 // the pseudo-random generator and the decimal text of an integer.
 // Plain C++, the same on every platform, and usable with no window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private desktop for end-to-end tests: a virtual X server (Xvfb) and a
 // session bus that carries the accessibility interface, both started once
 // per test program and stopped with it. The program under test is started

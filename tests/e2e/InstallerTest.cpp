@@ -50,8 +50,8 @@ protected:
     {
         const std::string line =
             "env WINEPREFIX='" + prefix_.string() +
-            "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' DISPLAY=" + display_ + " " + command +
-            " 2>/dev/null </dev/null";
+            "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' DISPLAY=" + display_ + " " +
+            command + " 2>/dev/null </dev/null";
         FILE* pipe = popen(line.c_str(), "r");
         if (pipe == nullptr)
             return -1;

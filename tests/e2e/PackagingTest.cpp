@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installable forms of the program: the Debian package, unpacked and
 // started, its desktop entry and AppStream metadata validated, and the
 // Windows resource script compiled.
@@ -87,6 +88,25 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
     const auto [metainfoStatus, metainfoLog] = Shell(
         "appstreamcli validate --no-net '" + (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
     EXPECT_EQ(metainfoStatus, 0) << metainfoLog;
+    const auto [pedanticStatus, pedanticLog] =
+        Shell("appstreamcli validate --no-net --pedantic '" +
+              (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
+    EXPECT_EQ(pedanticLog.find("license"), std::string::npos) << "no remark about the licenses:\n" << pedanticLog;
+
+    // One version and one license everywhere: the package, its copyright
+    // file and the metadata.
+    EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Version").second, std::string(PROJECT_VERSION) + "\n");
+    const std::string copyright = ReadFile(root / "usr/share/doc/trompila/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", 0), 0U);
+    EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 Les auteurs de TROMPILA\nLicense: GPL-3.0-or-later\n"),
+              std::string::npos)
+        << copyright;
+    const std::string metainfo = ReadFile(root / ("usr/share/metainfo/" + id + ".metainfo.xml"));
+    EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
+    EXPECT_NE(metainfo.find("<metadata_license>CC0-1.0</metadata_license>"), std::string::npos);
+    EXPECT_NE(metainfo.find("<release version=\"" PROJECT_VERSION "\" date=\""), std::string::npos) << metainfo;
+    EXPECT_NE(ReadFile(SOURCE_DIR "/LICENSE").find("GNU GENERAL PUBLIC LICENSE\n                       Version 3"),
+              std::string::npos);
 
     Desktop& desktop = Desktop::Get();
     Process program((root / "usr/bin/trompila").string(), {"DISPLAY=" + desktop.DisplayName(), "QT_QPA_PLATFORM=xcb"});
@@ -123,7 +143,8 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
     EXPECT_EQ(program.Wait(), std::optional<int>(0));
 }
 
-// The resource script gives the Windows program file its MAINICON icon.
+// The resource script gives the Windows program file its MAINICON icon,
+// its version and its copyright line.
 TEST(WindowsResources, TheResourceScriptCompilesWithTheMainIcon)
 {
     ScratchFolder scratch;
@@ -136,6 +157,10 @@ TEST(WindowsResources, TheResourceScriptCompilesWithTheMainIcon)
     ASSERT_EQ(decodeStatus, 0) << decoded;
     EXPECT_NE(decoded.find("\"MAINICON\" 14 /* RT_GROUP_ICON */"), std::string::npos) << decoded.substr(0, 2000);
     EXPECT_NE(decoded.find("3 /* RT_ICON */"), std::string::npos);
+    // The version block carries the project's version and the copyright.
+    EXPECT_NE(decoded.find("\"FileVersion\", \"" PROJECT_VERSION "\""), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("\"LegalCopyright\""), std::string::npos);
+    EXPECT_NE(decoded.find("GPL 3"), std::string::npos);
 }
 
 }  // namespace

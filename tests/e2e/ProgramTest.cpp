@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under a virtual X server, used only from outside as a
 // pupil at a screen would: the mouse, the pixels on the screen, window
 // properties, and what a screen reader is told. The answers are worked out

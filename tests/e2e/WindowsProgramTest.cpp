@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows program file, trompila.exe, under Wine on the virtual X
 // server with openbox, used from outside as a pupil would: xdotool's mouse
 // and keyboard, the screen's pixels, the X window's properties, and what an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A driver for tests that use the real window as a person would, in the
 // platform layer's own terms: click a control, press a key, perform an
 // accessibility action, read what a control shows (its color, text,

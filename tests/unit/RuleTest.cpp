@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule of an exercise and the expected colors, with no window: the
 // divisor rows, the three colors, the instruction sentence and the color
 // the rule asks of a number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told, read through the platform's accessibility
 // interface.
 #include "support/Driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Contrôler" through real clicks, with the message box read and answered
 // as a person would.
 #include "exercise/AnswerCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draws over many exercises from fixed seeds. The chi-square bounds sit
 // at a p-value near 1e-6: fixed seeds never come near them by chance, while
 // a draw that favours some values (a modulo over a range that is not a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Nouvelle liste" through a real click: what it writes, and the order in
 // which it draws, replayed from fixed seeds by an independent reading of the
 // rules.

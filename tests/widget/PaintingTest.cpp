@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a color on the palette and painting cells, through real clicks.
 #include "exercise/ColorCodes.h"
 #include "support/Driver.h"

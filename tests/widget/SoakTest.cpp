@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long random sequences of events on every control but "Quitter", from
 // fixed seeds, with the whole window checked after every event against a
 // model the test keeps of what must be on screen. Most events are mouse

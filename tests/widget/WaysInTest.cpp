@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways into the window other than a plain mouse click: accessibility
 // actions as a screen reader performs them, the keyboard, clicks that were
 // asked for before the window changed, and all of them while the message

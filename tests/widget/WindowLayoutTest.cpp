@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built window against the layout it must have, one expected row per
 // control, checked both through the control objects and through what the
 // window system shows of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
 #include "vcl/Forms.h"

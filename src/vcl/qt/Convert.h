@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between the layer's types and Qt's. Included only by the
 // layer's own sources and by tests that drive real widgets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt side of the application, forms and controls, shared by the Qt
 // implementation's sources.
 #pragma once

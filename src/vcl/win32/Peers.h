@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 side of the application, forms and controls, shared by the
 // Win32 implementation's sources.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 windows behind the layer's objects. The implementation's own
 // sources use it, and it is how tests of this implementation reach inside
 // (a driver clicks the windows and reads what they show); the program's

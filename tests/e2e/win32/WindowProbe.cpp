@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window_probe: run under Wine beside the program, it reads the program's
 // windows from outside as a screen reader or an automation tool does, and
 // prints one line per window, top-level windows first, each followed by

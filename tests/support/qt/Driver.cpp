@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test driver on Qt: clicks and keys through Qt's test library into the
 // top-level window, the widgets behind the layer's objects read back, and
 // accessibility through Qt's accessibility interfaces.

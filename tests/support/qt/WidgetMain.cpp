@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for widget tests: one application object for the whole run,
 // started with the program's own settings, on Qt's offscreen platform
 // unless the environment names another.

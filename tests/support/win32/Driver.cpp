@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test driver on Win32: messages sent to the real windows as Windows
 // sends them for the mouse and the keyboard (dropped where Windows would
 // drop them: on a hidden or disabled window, or one under a modal box),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for widget tests on Windows: one application object for the
 // whole run, started with the program's own settings.
 #include "app/Settings.h"

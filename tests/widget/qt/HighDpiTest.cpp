@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen scaled by QT_SCALE_FACTOR (CTest runs this program
 // at 1.5 and at 2), read from Qt's widgets: this test is Qt's own: same layout in proportion, no clipped text, sharp
 // icons. Each run also leaves a picture of the window in the build folder.
