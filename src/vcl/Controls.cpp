@@ -8,6 +8,19 @@
 #include <algorithm>
 #include <vector>
 
+void TControl::SetHint(const String& hint)
+{
+    hint_ = hint;
+    UpdateToolTip();
+}
+
+void TControl::SetShowHint(bool show)
+{
+    showHint_ = show;
+    parentShowHint_ = false;
+    UpdateToolTip();
+}
+
 bool TControl::ShowHint() const { return parentShowHint_ ? owner_.ShowHint() : showHint_; }
 
 TFont TControl::Font() const { return parentFont_ ? owner_.Font() : font_; }

@@ -83,19 +83,6 @@ void TControl::SetVisible(bool visible)
     Peer().widget->setEnabled(visible);
 }
 
-void TControl::SetHint(const String& hint)
-{
-    hint_ = hint;
-    UpdateToolTip();
-}
-
-void TControl::SetShowHint(bool show)
-{
-    showHint_ = show;
-    parentShowHint_ = false;
-    UpdateToolTip();
-}
-
 // Qt shows a tool tip whenever a widget has one, so a hint that must not pop
 // up is simply not handed to Qt.
 void TControl::UpdateToolTip() { Peer().widget->setToolTip(ShowHint() ? vcl::ToQString(hint_) : QString()); }

@@ -136,19 +136,6 @@ void TControl::SetVisible(bool visible)
     ShowWindow(peer_->hwnd, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void TControl::SetHint(const String& hint)
-{
-    hint_ = hint;
-    UpdateToolTip();
-}
-
-void TControl::SetShowHint(bool show)
-{
-    showHint_ = show;
-    parentShowHint_ = false;
-    UpdateToolTip();
-}
-
 // A tool of the form's tool tip control, present only while the hint is
 // to pop up.
 void TControl::UpdateToolTip()

@@ -60,8 +60,6 @@ Picture ToPicture(const QImage& image)
 
 }  // namespace
 
-void ResetExerciseState() { exerciseState = {}; }
-
 void WindowTest::SetUp()
 {
     ResetExerciseState();
@@ -73,14 +71,6 @@ void WindowTest::TearDown()
 {
     Application->Release(fm);
     ResetExerciseState();
-}
-
-const TControl* ControlNamed(const std::string& name)
-{
-    for (const auto& control : fm->Controls())
-        if (control->Name() == name)
-            return control.get();
-    return nullptr;
 }
 
 // The click goes to the top-level window at the widget's place, as the
@@ -306,22 +296,6 @@ bool PlatformHasTexts(const std::string& language)
 }
 
 bool ModalBoxOpen() { return QApplication::activeModalWidget() != nullptr; }
-
-std::vector<TColor> CellColors()
-{
-    std::vector<TColor> colors;
-    for (const TEdit* cell : numberCells)
-        colors.push_back(cell->Color());
-    return colors;
-}
-
-std::vector<std::int32_t> CellNumbers()
-{
-    std::vector<std::int32_t> numbers;
-    for (const TEdit* cell : numberCells)
-        numbers.push_back(cell->Tag());
-    return numbers;
-}
 
 struct MessageBoxAnswerer::Impl {
     std::function<void()> whileOpen;

@@ -159,8 +159,6 @@ void Key(HWND target, UINT key, bool character)
 
 }  // namespace
 
-void ResetExerciseState() { exerciseState = {}; }
-
 void WindowTest::SetUp()
 {
     ResetExerciseState();
@@ -173,14 +171,6 @@ void WindowTest::TearDown()
     Application->Release(fm);
     ResetExerciseState();
     Pump();
-}
-
-const TControl* ControlNamed(const std::string& name)
-{
-    for (const auto& control : fm->Controls())
-        if (control->Name() == name)
-            return control.get();
-    return nullptr;
 }
 
 void ClickOn(const TControl* control) { ClickWindow(H(control)); }
@@ -514,22 +504,6 @@ std::string PlatformButtonText(const std::string& english) { return english; }
 bool PlatformHasTexts(const std::string&) { return false; }
 
 bool ModalBoxOpen() { return OpenBox() != nullptr; }
-
-std::vector<TColor> CellColors()
-{
-    std::vector<TColor> colors;
-    for (const TEdit* cell : numberCells)
-        colors.push_back(cell->Color());
-    return colors;
-}
-
-std::vector<std::int32_t> CellNumbers()
-{
-    std::vector<std::int32_t> numbers;
-    for (const TEdit* cell : numberCells)
-        numbers.push_back(cell->Tag());
-    return numbers;
-}
 
 // A thread timer's procedure runs inside the message box's own loop.
 struct MessageBoxAnswerer::Impl {
