@@ -100,8 +100,11 @@ protected:
 
 TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
 {
+    // Over an earlier version, then over itself: each replaces what is there.
+    ASSERT_EQ(Wine("wine '" EARLIER_INSTALLER "' /S"), 0);
+    EXPECT_EQ(UninstallValue("DisplayVersion"), "0.9.0");
     ASSERT_EQ(Wine("wine '" INSTALLER "' /S"), 0);
-    ASSERT_EQ(Wine("wine '" INSTALLER "' /S"), 0) << "installing again replaces the installed version";
+    ASSERT_EQ(Wine("wine '" INSTALLER "' /S"), 0);
 
     for (const char* file : {"trompila.exe", "LICENCE.txt", "desinstaller.exe"})
         EXPECT_TRUE(fs::is_regular_file(folder_ / file)) << file;
