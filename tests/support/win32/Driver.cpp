@@ -398,10 +398,8 @@ ShownWindow Shown(const TForm& form)
     shown.width = Unscale(frame.right - frame.left, hwnd);
     shown.height = Unscale(frame.bottom - frame.top, hwnd);
     HDC dc = GetDC(hwnd);
-    RECT corner{0, 0, 1, 1};
     SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     shown.background = FromColorRef(GetPixel(dc, 0, 0));
-    (void)corner;
     ReleaseDC(hwnd, dc);
     shown.visible = IsWindowVisible(hwnd) != FALSE;
     SCROLLBARINFO bar{};
