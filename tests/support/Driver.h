@@ -39,6 +39,18 @@ const TControl* ControlNamed(const std::string& name);
 // A left click in the middle of a control, delivered to its window as the
 // window system delivers it (so a modal box holds it back).
 void ClickOn(const TControl* control);
+// A point of a window's client area, in pixels at 96 pixels per inch.
+struct ClientPoint {
+    int x = 0, y = 0;
+};
+// A left click at a point of the window, taken by whatever the window
+// system finds there (the control on top, its edge included).
+void ClickAt(const TForm& form, ClientPoint at);
+// The left button pressed at one point and released at another.
+void PressAndRelease(const TForm& form, ClientPoint press, ClientPoint release);
+// Turns the mouse wheel over the window by delta 120ths of a notch
+// (positive: away from the user, which scrolls up).
+void TurnWheel(const TForm& form, int delta);
 // Presses one key in the window, as the keyboard would: '\t' Tab, ' ' Space,
 // '\r' Enter, '\x1b' Escape, or a letter or digit. It goes to whatever has
 // the keyboard focus, the open message box while there is one.
@@ -115,6 +127,7 @@ struct ShownWindow {
     bool visible = false;
     bool horizontalScrollBar = false;
     bool verticalScrollBar = false;
+    int scrolledDown = 0;  // how far the controls are scrolled up out of sight, at 96 dpi
 };
 ShownWindow Shown(const TForm& form);
 // Resizes the window's client area, as a person dragging its frame would.

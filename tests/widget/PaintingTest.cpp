@@ -45,6 +45,61 @@ TEST_F(PaintingTest, EachSwatchSetsItsCodeAndLabelAndTouchesNoCell)
     }
 }
 
+// A point of a box, from its top left corner, in pixels at 96 dpi.
+struct BoxPoint {
+    const char* where;
+    int x, y;
+};
+
+ClientPoint On(const TControl* box, const BoxPoint& point) { return {box->Left() + point.x, box->Top() + point.y}; }
+
+// The pupil aims at the box as it is drawn: its edge takes the click as
+// its middle does. (A swatch's last column lies under its right-hand
+// neighbour, so the swatch's points stop short of it.)
+const BoxPoint cellPoints[] = {{"top left corner", 0, 0},
+                               {"top right corner", 64, 0},
+                               {"bottom left corner", 0, 33},
+                               {"bottom right corner", 64, 33},
+                               {"left edge", 1, 17},
+                               {"lower edge", 32, 32},
+                               {"middle", 32, 17}};
+const BoxPoint swatchPoints[] = {
+    {"top left corner", 0, 0}, {"top edge", 12, 0},    {"left edge", 1, 11}, {"bottom left corner", 0, 22},
+    {"lower edge", 12, 21},    {"right edge", 23, 11}, {"middle", 12, 11}};
+
+TEST_F(PaintingTest, AClickAnywhereOnABoxCountsItsEdgeIncluded)
+{
+    ClickOn(fm->debut);
+    for (const BoxPoint& point : cellPoints) {
+        SCOPED_TRACE(std::string("cell, ") + point.where);
+        for (const TColor color : {clRed, clWhite}) {
+            ClickOn(color == clRed ? fm->Edit1 : fm->Edit6);
+            ClickAt(*fm, On(fm->Edit8, point));
+            EXPECT_EQ(fm->Edit8->Color(), color);
+        }
+    }
+    for (const BoxPoint& point : swatchPoints) {
+        SCOPED_TRACE(std::string("swatch, ") + point.where);
+        ClickOn(fm->Edit6);
+        ClickAt(*fm, On(fm->Edit3, point));
+        EXPECT_EQ(fm->Label2->Caption(), "Jaune");
+    }
+}
+
+// A click is a press and a release on the same box: a press that starts
+// beside a cell, or on another cell, and ends over it paints nothing.
+TEST_F(PaintingTest, APressStartedOffTheBoxDoesNotCount)
+{
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit1);
+    const ClientPoint middle = On(fm->Edit8, {"middle", 32, 17});
+    PressAndRelease(*fm, {fm->Edit8->Left() - 3, middle.y}, middle);
+    PressAndRelease(*fm, On(fm->Edit9, {"middle", 32, 17}), middle);
+    EXPECT_EQ(CellColors(), std::vector<TColor>(cellCount, clWhite));
+    PressAndRelease(*fm, middle, On(fm->Edit8, {"bottom right corner", 64, 33}));
+    EXPECT_EQ(fm->Edit8->Color(), clRed) << "pressed and released on the same cell";
+}
+
 // Every cell with every color: that cell alone takes exactly the color's
 // value, and the choice stays as it was.
 TEST_F(PaintingTest, ACellClickPaintsThatCellAloneWithTheChosenValue)

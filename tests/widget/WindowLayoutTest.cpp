@@ -5,6 +5,7 @@
 #include "support/Driver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -166,10 +167,17 @@ TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
     EXPECT_EQ(Application->MainForm(), fm);
 }
 
-TEST_F(WindowLayoutTest, TheFontIsComicSansOrItsStandIn)
+// Every control is drawn in the layout's family where the system has it,
+// else in the free stand-in that the program names (and, on Windows,
+// carries); never in the window system's own substitute. Which of the two a
+// run must see depends on the fonts it is run with: CTest says which
+// (TROMPILA_EXPECTED_FACE), the stand-in by default.
+TEST_F(WindowLayoutTest, EveryControlIsDrawnInTheLayoutsFamilyOrItsStandIn)
 {
-    const std::string family = Shown(fm->Edit7).fontFamily;
-    EXPECT_TRUE(family == "Comic Sans MS" || family == "Comic Neue") << family;
+    const char* expected = std::getenv("TROMPILA_EXPECTED_FACE");
+    const std::string face = expected != nullptr ? expected : "Comic Neue";
+    for (const auto& control : fm->Controls())
+        EXPECT_EQ(Shown(control.get()).fontFamily, face) << control->Name();
 }
 
 constexpr std::uint32_t opaqueBlack = 0xFF000000U, opaqueLime = 0xFF00FF00U;
@@ -214,6 +222,39 @@ TEST_F(WindowLayoutTest, ResizingMovesNoControlAndNeverScrollsSideways)
     }
     ResizeWindow(*fm, 300, 120);
     EXPECT_TRUE(Shown(*fm).verticalScrollBar) << "a shorter window scrolls down to its controls";
+}
+
+// The lowest edge of any control, "Contrôler" included while hidden: the
+// window must be this tall to show everything without scrolling.
+int LowestEdge()
+{
+    int lowest = 0;
+    for (const auto& control : fm->Controls())
+        lowest = std::max(lowest, control->Top() + control->Height());
+    return lowest;
+}
+
+TEST_F(WindowLayoutTest, AScrollBarComesOnlyWhenAControlIsCutOff)
+{
+    ResizeWindow(*fm, 700, LowestEdge());
+    EXPECT_FALSE(Shown(*fm).verticalScrollBar) << "everything fits exactly";
+    ResizeWindow(*fm, 700, LowestEdge() - 1);
+    EXPECT_TRUE(Shown(*fm).verticalScrollBar) << "one pixel cut off";
+}
+
+// A touchpad turns the wheel by fractions of a notch: four quarter turns
+// scroll as far as one whole notch.
+TEST_F(WindowLayoutTest, FineWheelStepsAddUpToAWholeNotch)
+{
+    ResizeWindow(*fm, 700, 120);
+    TurnWheel(*fm, -120);
+    const int notch = Shown(*fm).scrolledDown;
+    ASSERT_GT(notch, 0) << "a notch down scrolls";
+    TurnWheel(*fm, 120);
+    ASSERT_EQ(Shown(*fm).scrolledDown, 0);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        TurnWheel(*fm, -30);
+    EXPECT_EQ(Shown(*fm).scrolledDown, notch);
 }
 
 TEST_F(WindowLayoutTest, BeforeTheFirstExerciseTheCellsAreEmptyAndUnnumbered)

@@ -5,7 +5,6 @@
 #include "vcl/win32/Widgets.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <algorithm>
 
@@ -110,15 +109,22 @@ String BaseName(const std::wstring& path)
     return Narrow(name);
 }
 
-// Keys that move the focus between controls (Tab) go to the form or the
-// message box, as in a dialog; everything else to its window.
+// Tab and Shift+Tab move the focus through a form's controls in their
+// TabOrder (the form does it itself: its controls are stacked in the order
+// they were made, the later on top, which is not their tab order); in the
+// message box the dialog manager moves it. Everything else goes to its
+// window.
 void Dispatch(MSG& message)
 {
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     wchar_t className[64] = {};
-    const bool keyboardWindow = root != nullptr && GetClassNameW(root, className, 64) > 0 &&
-                                (std::wstring(className) == formClassName || std::wstring(className) == L"#32770");
-    if (keyboardWindow && IsDialogMessageW(root, &message))
+    const std::wstring rootClass = root != nullptr && GetClassNameW(root, className, 64) > 0 ? className : L"";
+    if (rootClass == formClassName && message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+        if (auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA)))
+            window->MoveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        return;
+    }
+    if (rootClass == L"#32770" && IsDialogMessageW(root, &message))
         return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -142,7 +148,6 @@ TApplication::TApplication(const char*, const TApplicationSettings& settings)
 
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     EnumResourceNamesW(peer_->instance, MAKEINTRESOURCEW(10), vcl::LoadCarriedFont, 0);
     for (const auto& [family, standIn] : settings.fontSubstitutes)
         if (!vcl::FamilyInstalled(vcl::Wide(family)))
@@ -166,7 +171,6 @@ TApplication::~TApplication()
 {
     forms_.clear();
     peer_.reset();
-    CoUninitialize();
     if (Application == this)
         Application = nullptr;
 }

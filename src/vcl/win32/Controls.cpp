@@ -6,7 +6,6 @@
 #include "vcl/win32/Widgets.h"
 
 #include <commctrl.h>
-#include <initguid.h>  // defines the accessibility property GUIDs below
 #include <oleacc.h>
 
 namespace vcl {
@@ -27,48 +26,67 @@ ControlPeer* NewPeer(TForm& owner, ControlKind kind)
         const wchar_t* className;
         DWORD style;
         DWORD extendedStyle;
+        LONG role;  // for screen readers; 0: the standard object's
     };
     static const Kind kinds[] = {
-        {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE},
-        {L"STATIC", SS_LEFT | SS_NOPREFIX, 0},
-        {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 0},
+        {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, ROLE_SYSTEM_STATICTEXT},  // one line, never wrapped
+        {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, ROLE_SYSTEM_PUSHBUTTON},
     };
     const Kind& k = kinds[static_cast<int>(kind)];
-    auto* peer = new ControlPeer{kind};
+    auto* peer = new ControlPeer{kind, nullptr, false, nullptr};
     const auto id = static_cast<INT_PTR>(firstControlId + owner.Controls().size());
     peer->hwnd = CreateWindowExW(k.extendedStyle, k.className, L"", WS_CHILD | WS_VISIBLE | k.style, 0, 0, 0, 0,
                                  WindowOf(owner), reinterpret_cast<HMENU>(id), Application->Peer().instance, nullptr);
+    // Later controls lie over earlier ones where they overlap, as each
+    // swatch over its left-hand neighbour.
+    SetWindowPos(peer->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    peer->accessible = std::make_unique<AccessibleTexts>(peer->hwnd, k.role);
     return peer;
 }
 
-// A full left click (pressed and released over the box) raises the click
-// event, read-only or not; the pointer over it is the one the control asks.
-LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+// The whole box as the pupil sees it, sunken edge included, in the
+// coordinates of its client area (where the edge lies at negative ones).
+bool OverTheBox(HWND hwnd, LPARAM where)
 {
-    auto* edit = reinterpret_cast<TEdit*>(data);
+    RECT box{};
+    GetWindowRect(hwnd, &box);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&box), 2);
+    return PtInRect(&box, POINT{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))}) != FALSE;
+}
+
+// Every control's own messages: its accessible object for screen readers,
+// and for edit boxes a full left click (pressed and released over the box,
+// edge included) that raises the click event, read-only or not.
+LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto* control = reinterpret_cast<TControl*>(data);
+    const bool edit = control->Peer().kind == ControlKind::Edit;
     switch (message) {
-    case WM_LBUTTONDOWN:
-        edit->Peer().pressed = true;
+    case WM_GETOBJECT:
+        if (const LRESULT object = control->Peer().accessible->Answer(wParam, lParam))
+            return object;
         break;
-    case WM_LBUTTONUP: {
-        const bool wasPressed = edit->Peer().pressed;
-        edit->Peer().pressed = false;
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        const POINT where{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (wasPressed && PtInRect(&client, where))
-            edit->Click();
-        return result;
-    }
-    case WM_SETCURSOR:
-        if (edit->Cursor() == TCursor::crArrow && LOWORD(lParam) == HTCLIENT) {
-            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
-            return TRUE;
+    case WM_NCHITTEST:
+        if (edit)
+            return HTCLIENT;  // the edge takes the mouse as the inside does
+        break;
+    case WM_LBUTTONDOWN:
+        if (edit)
+            control->Peer().pressed = true;
+        break;
+    case WM_LBUTTONUP:
+        if (edit) {
+            const bool wasPressed = control->Peer().pressed;
+            control->Peer().pressed = false;
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            if (wasPressed && OverTheBox(hwnd, lParam))
+                control->Click();
+            return result;
         }
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, EditProcedure, 1);
+        RemoveWindowSubclass(hwnd, ControlProcedure, 1);
         break;
     default:
         break;
@@ -83,24 +101,22 @@ std::wstring TextOf(HWND hwnd)
     return text;
 }
 
-// What screen readers are told beyond a control's own text goes through
-// the Dynamic Annotation service; where it is missing, nothing is added.
-IAccPropServices* AccessibilityService()
+// Sizes a label to a text in its font, in pixels at 96 per inch. An empty
+// text keeps the size: there is nothing to fit.
+void FitLabel(TLabel& label, const std::wstring& text)
 {
-    static IAccPropServices* service = [] {
-        IAccPropServices* created = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                    reinterpret_cast<void**>(&created))))
-            created = nullptr;
-        return created;
-    }();
-    return service;
-}
-
-void Annotate(HWND hwnd, const MSAAPROPID& property, const String& text)
-{
-    if (IAccPropServices* service = AccessibilityService())
-        service->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, Wide(text).c_str());
+    if (text.empty())
+        return;
+    const UINT dpi = label.Owner().Window().Dpi();
+    HDC dc = GetDC(label.Peer().hwnd);
+    HGDIOBJ previous = SelectObject(dc, FontFor(label.Font(), dpi));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(label.Peer().hwnd, dc);
+    label.SetBounds(label.Left(), label.Top(), Unscale(size.cx, dpi), Unscale(metrics.tmHeight, dpi));
 }
 
 }  // namespace
@@ -113,6 +129,7 @@ TControl::TControl(TForm& owner, vcl::ControlPeer* peer) : owner_(owner), peer_(
 {
     SendMessageW(peer_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(vcl::FontFor(owner.Font(), owner.Window().Dpi())),
                  FALSE);
+    SetWindowSubclass(peer_->hwnd, vcl::ControlProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 TControl::~TControl() { delete peer_; }
@@ -137,9 +154,12 @@ void TControl::SetVisible(bool visible)
 }
 
 // A tool of the form's tool tip control, present only while the hint is
-// to pop up.
+// to pop up. Until the form has made its tool tip control there is nothing
+// to do: it adds every control's tool when it makes it.
 void TControl::UpdateToolTip()
 {
+    if (vcl::ToolTipsOf(owner_) == nullptr)
+        return;
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -170,20 +190,16 @@ void TControl::SetColor(TColor color)
     Describe();
 }
 
-void TControl::SetAccessibleName(const String& name) { vcl::Annotate(peer_->hwnd, PROPID_ACC_NAME, name); }
+void TControl::SetAccessibleName(const String& name) { peer_->accessible->SetName(vcl::Wide(name)); }
 
 void TControl::SetAccessibleDescription(const String& description)
 {
-    vcl::Annotate(peer_->hwnd, PROPID_ACC_DESCRIPTION, description);
+    peer_->accessible->SetDescription(vcl::Wide(description));
 }
 
 // ---- TEdit ----------------------------------------------------------------
 
-TEdit::TEdit(TForm& owner) : TControl(owner, vcl::NewPeer(owner, vcl::ControlKind::Edit))
-{
-    SetWindowSubclass(Peer().hwnd, vcl::EditProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-    SetColor(clWindow);
-}
+TEdit::TEdit(TForm& owner) : TControl(owner, vcl::NewPeer(owner, vcl::ControlKind::Edit)) { SetColor(clWindow); }
 
 String TEdit::Text() const { return vcl::Narrow(vcl::TextOf(Peer().hwnd)); }
 
@@ -202,30 +218,23 @@ TLabel::TLabel(TForm& owner) : TControl(owner, vcl::NewPeer(owner, vcl::ControlK
 
 String TLabel::Caption() const { return vcl::Narrow(vcl::TextOf(Peer().hwnd)); }
 
+// The label takes the width of its new text before it shows it, and is then
+// drawn whole: a static control paints a new text at once, at the size it
+// has, and widening it afterwards would redraw only the strip uncovered.
 void TLabel::SetCaption(const String& caption)
 {
-    SetWindowTextW(Peer().hwnd, vcl::Wide(caption).c_str());
-    TextChanged();
+    const std::wstring text = vcl::Wide(caption);
+    vcl::FitLabel(*this, text);
+    SetWindowTextW(Peer().hwnd, text.c_str());
+    InvalidateRect(Peer().hwnd, nullptr, TRUE);
+    Describe();
 }
 
-// Fits the text's width and the font's line height, in pixels at 96 per
-// inch. An empty label keeps its size: there is nothing to fit.
 void TLabel::TextChanged()
 {
     Describe();
-    const std::wstring text = vcl::TextOf(Peer().hwnd);
-    if (text.empty())
-        return;
-    const UINT dpi = Owner().Window().Dpi();
-    HDC dc = GetDC(Peer().hwnd);
-    HGDIOBJ previous = SelectObject(dc, vcl::FontFor(Font(), dpi));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(Peer().hwnd, dc);
-    SetBounds(Left(), Top(), vcl::Unscale(size.cx, dpi), vcl::Unscale(metrics.tmHeight, dpi));
+    vcl::FitLabel(*this, vcl::TextOf(Peer().hwnd));
+    InvalidateRect(Peer().hwnd, nullptr, TRUE);
 }
 
 // ---- TButton --------------------------------------------------------------

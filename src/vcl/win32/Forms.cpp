@@ -13,14 +13,31 @@ namespace vcl {
 
 const wchar_t* const formClassName = L"TrompilaForm";
 
+namespace {
+
+// How far the window scrolls for a click on a scroll bar's arrow and for a
+// notch of the mouse wheel, in pixels at 96 per inch.
+constexpr int scrollLinePixels = 20;
+constexpr int wheelNotchPixels = 40;
+
+}  // namespace
+
 FormWindow::FormWindow(TForm& form) : form_(form)
 {
     hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, formClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                             Application->Peer().instance, this);
+}
+
+void FormWindow::MakeToolTips()
+{
+    if (toolTips_ != nullptr)
+        return;
     toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                 Application->Peer().instance, nullptr);
+    for (const auto& control : form_.Controls())
+        control->SetHint(control->Hint());  // adds its tool
 }
 
 FormWindow::~FormWindow()
@@ -63,7 +80,10 @@ void FormWindow::UpdateScrollBar()
         bottom = std::max(bottom, control->Top() + control->Height());
     RECT client{};
     GetClientRect(hwnd_, &client);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, Scale(bottom, Dpi()), static_cast<UINT>(client.bottom), 0, 0};
+    // The range runs from the first pixel to the last: a window exactly as
+    // tall as its controls has nothing to scroll.
+    SCROLLINFO info{
+        sizeof info, SIF_RANGE | SIF_PAGE, 0, Scale(bottom, Dpi()) - 1, static_cast<UINT>(client.bottom), 0, 0};
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
     ScrollTo(scroll_);
 }
@@ -84,6 +104,14 @@ void FormWindow::ScrollTo(int position)
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void FormWindow::TurnWheel(int delta)
+{
+    wheelTurned_ += delta;
+    const long long pixels = wheelTurned_ * Scale(wheelNotchPixels, Dpi()) / WHEEL_DELTA;
+    ScrollTo(scroll_ - static_cast<int>(pixels - wheelScrolled_));
+    wheelScrolled_ = pixels;
+}
+
 void FormWindow::Rescale()
 {
     const UINT dpi = Dpi();
@@ -93,6 +121,21 @@ void FormWindow::Rescale()
         Place(*control);
     }
     UpdateScrollBar();
+}
+
+void FormWindow::MoveFocus(int step)
+{
+    std::vector<TControl*> chain;
+    for (TControl* control : form_.TabChain())
+        if (IsWindowVisible(control->Peer().hwnd) && IsWindowEnabled(control->Peer().hwnd))
+            chain.push_back(control);
+    if (chain.empty())
+        return;
+    const auto count = static_cast<int>(chain.size());
+    const auto focused = std::find_if(chain.begin(), chain.end(),
+                                      [](const TControl* control) { return control->Peer().hwnd == GetFocus(); });
+    const int from = focused == chain.end() ? (step > 0 ? -1 : 0) : static_cast<int>(focused - chain.begin());
+    SetFocus(chain[static_cast<std::size_t>(((from + step) % count + count) % count)]->Peer().hwnd);
 }
 
 TControl* FormWindow::ControlOf(HWND hwnd) const
@@ -147,7 +190,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL: {
         SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(hwnd_, SB_VERT, &info);
-        const int line = Scale(20, Dpi());
+        const int line = Scale(scrollLinePixels, Dpi());
         switch (LOWORD(wParam)) {
         case SB_LINEUP:
             ScrollTo(scroll_ - line);
@@ -171,8 +214,19 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL:
-        ScrollTo(scroll_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * Scale(40, Dpi()));
+        TurnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
+    // Sent up by each control as the pointer moves over it: the moment the
+    // hints are first needed, and where the controls' pointers are chosen.
+    case WM_SETCURSOR: {
+        MakeToolTips();
+        const TControl* control = ControlOf(reinterpret_cast<HWND>(wParam));
+        if (control != nullptr && control->Cursor() == TCursor::crArrow && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
+            return TRUE;
+        }
+        break;
+    }
     case WM_DPICHANGED: {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -244,16 +298,8 @@ void TForm::SetIcon(const TIcon& icon)
 // The window never has a horizontal scroll bar; nothing to do either way.
 void TForm::SetHorzScrollBarVisible(bool visible) { horzScrollBarVisible_ = visible; }
 
-// The dialog manager moves the focus in the order of the windows' places
-// among their siblings.
-void TForm::ApplyTabOrder()
-{
-    HWND previous = HWND_TOP;
-    for (const TControl* control : TabChain()) {
-        SetWindowPos(control->Peer().hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = control->Peer().hwnd;
-    }
-}
+// The form moves the focus itself, in the TabChain's order (MoveFocus).
+void TForm::ApplyTabOrder() {}
 
 void TForm::Show()
 {

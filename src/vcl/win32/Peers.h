@@ -11,7 +11,10 @@
 #endif
 #include <windows.h>
 
+#include "vcl/win32/Accessible.h"
+
 #include <map>
+#include <memory>
 #include <string>
 
 namespace vcl {
@@ -37,6 +40,7 @@ struct ControlPeer {
     ControlKind kind;
     HWND hwnd = nullptr;
     bool pressed = false;  // a left button went down on it
+    std::unique_ptr<AccessibleTexts> accessible;
     ~ControlPeer();
 };
 
@@ -49,12 +53,17 @@ public:
     FormWindow& operator=(const FormWindow&) = delete;
 
     HWND Handle() const { return hwnd_; }
+    // The tool tip control, made when the pointer first comes over the
+    // window (nothing the first paint needs); null until then.
     HWND ToolTips() const { return toolTips_; }
     UINT Dpi() const;
     // A solid brush of a color, kept while the window lives.
     HBRUSH Brush(TColor color);
     // Places a control at its bounds, scaled and shifted by the scroll.
     void Place(const TControl& control) const;
+    // Gives the focus to the next control of the tab chain that can take
+    // it (step 1) or the one before (-1), round the end.
+    void MoveFocus(int step);
     // The controls' lowest edge against the client area: shows the
     // vertical scroll bar where they do not fit.
     void UpdateScrollBar();
@@ -64,13 +73,19 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     TControl* ControlOf(HWND hwnd) const;
     void ScrollTo(int position);
+    void TurnWheel(int delta);
     void Rescale();
+    void MakeToolTips();
 
     TForm& form_;
     HWND hwnd_ = nullptr;
     HWND toolTips_ = nullptr;
     std::map<TColor, HBRUSH> brushes_;
     int scroll_ = 0;  // pixels scrolled down
+    // The wheel's turns since the window opened, and the pixels they have
+    // scrolled: fine steps of a touchpad add up until they make a pixel.
+    long long wheelTurned_ = 0;
+    long long wheelScrolled_ = 0;
 };
 
 struct ApplicationPeer {

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <set>
@@ -77,6 +78,39 @@ void WindowTest::TearDown()
 // window system delivers it: Qt then finds the widget under the pointer and
 // blocks it while a modal box is open.
 void ClickOn(const TControl* control) { ClickOnWidget(W(control)); }
+
+namespace {
+
+// A point of the client area as the top-level window's own coordinates.
+QPoint InWindow(const TForm& form, ClientPoint at)
+{
+    return vcl::ClientOf(form)->mapTo(vcl::WindowOf(form), QPoint(at.x, at.y));
+}
+
+}  // namespace
+
+void ClickAt(const TForm& form, ClientPoint at)
+{
+    QTest::mouseClick(vcl::WindowOf(form)->windowHandle(), Qt::LeftButton, Qt::NoModifier, InWindow(form, at));
+}
+
+void PressAndRelease(const TForm& form, ClientPoint press, ClientPoint release)
+{
+    QWindow* window = vcl::WindowOf(form)->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, InWindow(form, press));
+    QTest::mouseMove(window, InWindow(form, release));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, InWindow(form, release));
+}
+
+void TurnWheel(const TForm& form, int delta)
+{
+    auto* window = qobject_cast<QAbstractScrollArea*>(vcl::WindowOf(form));
+    const QPointF where(window->viewport()->rect().center());
+    QWheelEvent wheel(where, window->viewport()->mapToGlobal(where), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->viewport(), &wheel);
+    QApplication::processEvents();
+}
 
 void PressKey(char key)
 {
@@ -255,6 +289,7 @@ ShownWindow Shown(const TForm& form)
     shown.visible = window->isVisible();
     shown.horizontalScrollBar = window->horizontalScrollBar()->isVisible();
     shown.verticalScrollBar = window->verticalScrollBar()->isVisible();
+    shown.scrolledDown = -vcl::ClientOf(form)->y();
     return shown;
 }
 

@@ -81,6 +81,40 @@ void ClickWindow(HWND hwnd)
     Pump();
 }
 
+// A button message delivered as Windows delivers it: to the window that
+// has captured the mouse, wherever the pointer is, or else to the control
+// on top under the pointer, which says what part of it lies there
+// (WM_NCHITTEST): its client area gets WM_LBUTTON..., the rest (an edge)
+// WM_NCLBUTTON....
+void SendButton(HWND form, POINT client, bool down)
+{
+    POINT screen = client;
+    ClientToScreen(form, &screen);
+    HWND target = GetCapture();
+    if (target == nullptr) {
+        target = ChildWindowFromPointEx(form, client, CWP_SKIPINVISIBLE);
+        if (target == nullptr)
+            target = form;
+        if (!TakesMouse(target))
+            return;
+        const LRESULT hit = SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        if (hit != HTCLIENT) {
+            SendMessageW(target, down ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP, static_cast<WPARAM>(hit),
+                         MAKELPARAM(screen.x, screen.y));
+            return;
+        }
+    }
+    POINT local = screen;
+    ScreenToClient(target, &local);
+    SendMessageW(target, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? MK_LBUTTON : 0, MAKELPARAM(local.x, local.y));
+}
+
+POINT InWindowPixels(const TForm& form, ClientPoint at)
+{
+    const UINT dpi = Dpi(vcl::WindowOf(form));
+    return {MulDiv(at.x, static_cast<int>(dpi), 96), MulDiv(at.y, static_cast<int>(dpi), 96)};
+}
+
 // The visible message box of this thread, if one is open.
 HWND OpenBox()
 {
@@ -175,6 +209,26 @@ void WindowTest::TearDown()
 
 void ClickOn(const TControl* control) { ClickWindow(H(control)); }
 
+void ClickAt(const TForm& form, ClientPoint at) { PressAndRelease(form, at, at); }
+
+void PressAndRelease(const TForm& form, ClientPoint press, ClientPoint release)
+{
+    SendButton(vcl::WindowOf(form), InWindowPixels(form, press), true);
+    Pump();
+    SendButton(vcl::WindowOf(form), InWindowPixels(form, release), false);
+    Pump();
+}
+
+void TurnWheel(const TForm& form, int delta)
+{
+    HWND hwnd = vcl::WindowOf(form);
+    RECT frame{};
+    GetWindowRect(hwnd, &frame);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, delta),
+                 MAKELPARAM((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+    Pump();
+}
+
 void PressKey(char key)
 {
     HWND target = GetFocus();
@@ -209,15 +263,19 @@ const TControl* FocusedControl()
     return nullptr;
 }
 
+// Where the Tab key takes the focus, one press after another.
 std::vector<std::string> FocusChain(const TControl* from, std::size_t count)
 {
     std::vector<std::string> names;
-    HWND form = vcl::WindowOf(from->Owner());
-    std::map<HWND, std::string> nameOf;
-    for (const auto& control : from->Owner().Controls())
-        nameOf[H(control.get())] = control->Name();
-    for (HWND hwnd = H(from); names.size() < count; hwnd = GetNextDlgTabItem(form, hwnd, FALSE))
-        names.push_back(nameOf.count(hwnd) != 0 ? nameOf[hwnd] : Narrow(ClassOf(hwnd)));
+    SetFocus(H(from));
+    for (; names.size() < count; Key(GetFocus(), VK_TAB, false)) {
+        HWND focused = GetFocus();
+        std::string name = Narrow(ClassOf(focused));
+        for (const auto& control : from->Owner().Controls())
+            if (H(control.get()) == focused)
+                name = control->Name();
+        names.push_back(name);
+    }
     return names;
 }
 
@@ -244,9 +302,13 @@ void TypeInto(const TControl* control, const std::string& text)
 
 // Headless, no tool tip pops up: what would pop up is the text of the
 // control's tool in the form's tool tip control (the end-to-end tests see
-// it pop up).
+// it pop up). The pointer arriving over the control comes first, as the
+// window makes its tool tips only then.
 std::string HintAfterResting(const TControl* control)
 {
+    SendMessageW(H(control), WM_SETCURSOR, reinterpret_cast<WPARAM>(H(control)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    if (vcl::ToolTipsOf(*fm) == nullptr)
+        return "";
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = vcl::WindowOf(*fm);
@@ -408,6 +470,7 @@ ShownWindow Shown(const TForm& form)
         GetScrollBarInfo(hwnd, OBJID_HSCROLL, &bar) && (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
     shown.verticalScrollBar =
         GetScrollBarInfo(hwnd, OBJID_VSCROLL, &bar) && (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+    shown.scrolledDown = Unscale(GetScrollPos(hwnd, SB_VERT), hwnd);
     return shown;
 }
 
