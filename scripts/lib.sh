@@ -41,30 +41,84 @@ WINDOWS_PACKAGES=(
   fonts-comic-neue         # carried by the program file
   wine wine64 fonts-wine   # runs the program and its tests
   nsis                     # the installer
+  python3-fonttools        # a test font named Comic Sans MS
+  tesseract-ocr tesseract-ocr-fra  # tests read the window's French text off the screen
 )
-WINE_PREFIX="$ROOT/build/wine"
 WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
 
-# start_wine null|x11: makes Wine's prefix if there is none, chooses its
-# graphics driver (null: no display at all, for the widget tests) and keeps
-# its server running, with its services started here rather than under
-# CTest, whose output pipes they would inherit.
-start_wine() {
-  export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-  mkdir -p "$WINEPREFIX"
-  wineserver -p </dev/null >/dev/null 2>&1 || true  # already running and persistent on a second call
-  if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot -i </dev/null >/dev/null 2>&1; then
-    echo "Wine could not make its prefix in $WINEPREFIX" >&2
-    return 1
-  fi
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f </dev/null >/dev/null 2>&1
-  wine wineboot </dev/null >/dev/null 2>&1
+# Wine's settings and the tests' prefixes (scripts/wine.env).
+declare -A WINE_ENV=()
+while IFS= read -r line; do
+  [[ "$line" =~ ^([A-Z_0-9]+)=(.*)$ ]] || continue
+  WINE_ENV[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]//@ROOT@/$ROOT}
+done <"$ROOT/scripts/wine.env"
+WINE_DPIS=(96 144)
+WINE_PREFIXES=("${WINE_ENV[TROMPILA_WINE_PREFIX_96]}" "${WINE_ENV[TROMPILA_WINE_PREFIX_144]}")
+
+# Exports Wine's own settings.
+wine_settings() {
+  local key
+  for key in "${!WINE_ENV[@]}"; do
+    [[ "$key" == TROMPILA_* ]] || export "$key=${WINE_ENV[$key]}"
+  done
 }
 
-# Ends Wine's server and every program still running in the prefix.
+# start_wine null|x11: makes the prefixes that are missing, chooses their
+# graphics driver (null: no display at all, for the widget tests) and
+# keeps a server running for each, with its services started here rather
+# than under CTest, whose output pipes they would inherit. Anything still
+# running in them from before is ended first: a desktop made for one
+# driver would not serve the other.
+start_wine() {
+  wine_settings
+  local i
+  for i in "${!WINE_PREFIXES[@]}"; do
+    (
+      export WINEPREFIX="${WINE_PREFIXES[$i]}"
+      mkdir -p "$WINEPREFIX"
+      wineserver -k 2>/dev/null || true
+      timeout 10 wineserver -w 2>/dev/null || true
+      wineserver -p </dev/null >/dev/null 2>&1
+      if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot -i </dev/null >/dev/null 2>&1; then
+        echo "Wine could not make its prefix in $WINEPREFIX" >&2
+        exit 1
+      fi
+      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f </dev/null >/dev/null 2>&1
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WINE_DPIS[$i]}" /f \
+        </dev/null >/dev/null 2>&1
+      wine wineboot </dev/null >/dev/null 2>&1
+    ) &
+  done
+  wait_all
+}
+
+# hold_wine_desktop PROGRAM: keeps each prefix's desktop up until Wine's
+# server stops, with PROGRAM (tests/support/win32/HoldDesktop.cpp) started
+# with no pipes of anybody's.
+hold_wine_desktop() {
+  local prefix
+  for prefix in "${WINE_PREFIXES[@]}"; do
+    WINEPREFIX="$prefix" setsid wine "$1" </dev/null >/dev/null 2>&1 &
+    disown
+  done
+}
+
+# Ends Wine's servers and every program still running in the prefixes.
 stop_wine() {
-  WINEPREFIX="$WINE_PREFIX" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$WINE_PREFIX" timeout 10 wineserver -w 2>/dev/null || true
+  local prefix
+  for prefix in "${WINE_PREFIXES[@]}"; do
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$prefix" timeout 10 wineserver -w 2>/dev/null || true
+  done
+}
+
+# Waits for every background job; fails if any did.
+wait_all() {
+  local job status=0
+  for job in $(jobs -p); do
+    wait "$job" || status=1
+  done
+  return $status
 }
 
 # Installs those of the named packages that are not installed yet.

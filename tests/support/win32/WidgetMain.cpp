@@ -5,9 +5,16 @@
 #include "vcl/Forms.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
+    // A run may first install a font for this process alone, as if Windows
+    // had it (TROMPILA_TEST_FONT, a font file's path).
+    if (const wchar_t* font = _wgetenv(L"TROMPILA_TEST_FONT"))
+        AddFontResourceExW(font, FR_PRIVATE, nullptr);
     TApplication application(argv[0], ProgramSettings());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
