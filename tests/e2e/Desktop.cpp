@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +265,60 @@ void Screenshot::SavePpm(const std::string& path) const
         out << static_cast<char>(p.r) << static_cast<char>(p.g) << static_cast<char>(p.b);
 }
 
+// The line is turned grey, framed with its own background and enlarged
+// smoothly (bilinear) to about 120 pixels, which suits tesseract's reading
+// of screen text.
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed)
+{
+    const int enlarge = std::clamp(120 / std::max(line.height, 1), 2, 4);
+    constexpr int frame = 6;
+    const auto grey = [&](int x, int y) {
+        x = std::clamp(x, 0, line.width - 1);
+        y = std::clamp(y, 0, line.height - 1);
+        const Rgb c = shot.At(line.left + x, line.top + y);
+        return (c.r * 30 + c.g * 59 + c.b * 11) / 100.0;
+    };
+    const double background = grey(0, 0);
+    const auto framed = [&](double x, double y) {
+        const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        const auto at = [&](int px, int py) {
+            return px < 0 || py < 0 || px >= line.width || py >= line.height ? background : grey(px, py);
+        };
+        const double fx = x - ix, fy = y - iy;
+        return (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
+               (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
+    };
+    char path[] = "/tmp/trompila-ocr-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return "";
+    close(fd);
+    {
+        const int width = (line.width + 2 * frame) * enlarge, height = (line.height + 2 * frame) * enlarge;
+        std::ofstream out(path, std::ios::binary);
+        out << "P5\n" << width << ' ' << height << "\n255\n";
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                out.put(static_cast<char>(static_cast<int>(
+                    framed((x + 0.5) / enlarge - 0.5 - frame, (y + 0.5) / enlarge - 0.5 - frame) + 0.5)));
+    }
+    std::string command = std::string("tesseract ") + path + " stdout -l fra --psm 7";
+    if (!allowed.empty())
+        command += " -c tessedit_char_whitelist=" + allowed;
+    command += " 2>/dev/null";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        pclose(pipe);
+    }
+    unlink(path);
+    const auto first = text.find_first_not_of(" \n\f\r\t");
+    const auto last = text.find_last_not_of(" \n\f\r\t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
 const Accessible* Accessible::Find(const std::function<bool(const Accessible&)>& match) const
 {
     if (match(*this))
@@ -300,8 +356,11 @@ Desktop::Desktop()
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   "-noreset"},
+    // The screen's size and depth: TROMPILA_SCREEN where a test needs a
+    // larger one (a window at 144 dpi).
+    const char* screen = std::getenv("TROMPILA_SCREEN");
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                   screen != nullptr ? screen : "1024x768x24", "-nolisten", "tcp", "-noreset"},
                   {}, pipeFds[1], -1, true);
     close(pipeFds[1]);
     const std::string number = ReadLine(pipeFds[0]);

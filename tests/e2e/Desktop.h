@@ -35,6 +35,10 @@ struct Point {
     int x = 0, y = 0;
 };
 
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
 class Screenshot {
 public:
     Screenshot(int width, int height, std::vector<Rgb> pixels);
@@ -47,6 +51,11 @@ private:
     int width_, height_;
     std::vector<Rgb> pixels_;
 };
+
+// The text that OCR (tesseract, in French) reads in one line of the
+// screen, as a person reads it off the pixels; allowed, when given, limits
+// the characters it may see (digits, say). Spaces at either end are cut.
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "");
 
 // One node of an application's accessibility tree, copied out.
 struct Accessible {

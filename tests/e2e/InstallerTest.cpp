@@ -49,9 +49,7 @@ protected:
     int Wine(const std::string& command, std::string* output = nullptr) const
     {
         const std::string line =
-            "env WINEPREFIX='" + prefix_.string() +
-            "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' DISPLAY=" + display_ + " " +
-            command + " 2>/dev/null </dev/null";
+            "env WINEPREFIX='" + prefix_.string() + "' DISPLAY=" + display_ + " " + command + " 2>/dev/null </dev/null";
         FILE* pipe = popen(line.c_str(), "r");
         if (pipe == nullptr)
             return -1;
@@ -124,10 +122,8 @@ TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
     // The installed program starts and "Quitter" ends it with code 0.
     Desktop& desktop = Desktop::Get();
     Process windowManager("openbox", {"DISPLAY=" + desktop.DisplayName()});
-    Process program("wine",
-                    {"DISPLAY=" + desktop.DisplayName(), "WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
-                     "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="},
-                    false, {"C:\\Program Files\\TROMPILA\\trompila.exe"});
+    Process program("wine", {"DISPLAY=" + desktop.DisplayName(), "WINEPREFIX=" + prefix_.string()}, false,
+                    {"C:\\Program Files\\TROMPILA\\trompila.exe"});
     unsigned long window = 0;
     ASSERT_TRUE(WaitFor([&] { return (window = desktop.FindWindow("TROMPILA")) != 0; }, 60s))
         << "the installed program shows no window";

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows program file, trompila.exe, under Wine on the virtual X
 // server with openbox, used from outside as a pupil would: xdotool's mouse
-// and keyboard, the screen's pixels, the X window's properties, and what an
-// automation tool reads of its windows (window_probe, run under Wine beside
-// it). The answers are worked out here from what the window shows.
+// and keyboard, the screen's pixels (read as a person reads them, with
+// OCR), the X window's properties, and what an automation tool or a screen
+// reader reads of its windows (window_probe, run under Wine beside it).
+// The answers are worked out here from what the window shows.
+//
+// CTest runs every test at each screen density in a prefix of its own,
+// with Wine's settings in the environment (WINEPREFIX, TROMPILA_DPI).
 #include "e2e/Desktop.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -28,8 +35,34 @@ struct Window {
     Point Center() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
 
-const std::vector<std::string> wineEnvironment{"WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all",
-                                               "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="};
+// The screen's density that the prefix is set to, and a length of the
+// layout (pixels at 96 dpi) at that density, rounded as Windows rounds.
+int Dpi()
+{
+    const char* dpi = std::getenv("TROMPILA_DPI");
+    return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+int Scaled(int pixels) { return (pixels * Dpi() + 48) / 96; }
+
+// How many characters must change to turn one text into the other.
+std::size_t Distance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool Dark(const Rgb& c) { return c.r + c.g + c.b < 3 * 100; }
 
 const Rgb white{255, 255, 255};
 const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, white};
@@ -59,6 +92,63 @@ std::string Shell(const std::string& command)
     return output;
 }
 
+// Listens, as a screen reader does, for the names that the program
+// announces as changed (window_probe events), from its start until it is
+// destroyed.
+class NameChanges {
+public:
+    NameChanges(const Desktop& desktop) : path_(MakePath())
+    {
+        watcher_ = std::make_unique<Process>(WINE, std::vector<std::string>{"DISPLAY=" + desktop.DisplayName()}, false,
+                                             std::vector<std::string>{WINDOW_PROBE, "events", "Z:" + path_});
+        ready_ = WaitFor([&] { return !Lines().empty() && Lines().front() == "ready"; }, 20s);
+    }
+    ~NameChanges()
+    {
+        watcher_.reset();
+        unlink(path_.c_str());
+    }
+    NameChanges(const NameChanges&) = delete;
+    NameChanges& operator=(const NameChanges&) = delete;
+
+    bool Ready() const { return ready_; }
+    // The changes heard so far: window handle and new name.
+    std::vector<std::pair<std::string, std::string>> Heard() const
+    {
+        std::vector<std::pair<std::string, std::string>> heard;
+        for (const std::string& line : Lines()) {
+            std::istringstream fields(line);
+            std::string kind, handle, name;
+            fields >> kind >> handle;
+            fields.get();
+            std::getline(fields, name);
+            if (kind == "namechange")
+                heard.emplace_back(handle, name);
+        }
+        return heard;
+    }
+
+private:
+    static std::string MakePath()
+    {
+        char path[] = "/tmp/trompila-names-XXXXXX";
+        close(mkstemp(path));
+        return path;
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::ifstream in(path_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::string path_;
+    std::unique_ptr<Process> watcher_;
+    bool ready_ = false;
+};
+
 class WindowsProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,10 +158,8 @@ protected:
             std::make_unique<Process>("openbox", std::vector<std::string>{"DISPLAY=" + desktop_->DisplayName()});
         ASSERT_TRUE(WaitFor([&] { return !desktop_->CardinalProperty(0, "_NET_SUPPORTING_WM_CHECK").empty(); }))
             << "openbox did not start";
-        std::vector<std::string> environment = wineEnvironment;
-        environment.push_back("DISPLAY=" + desktop_->DisplayName());
-        program_ = std::make_unique<Process>(WINE, std::vector<std::string>(environment), false,
-                                             std::vector<std::string>{WINDOWS_PROGRAM});
+        program_ = std::make_unique<Process>(WINE, std::vector<std::string>{"DISPLAY=" + desktop_->DisplayName()},
+                                             false, std::vector<std::string>{WINDOWS_PROGRAM});
         ASSERT_TRUE(WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, 30s))
             << "no window titled TROMPILA";
         ASSERT_TRUE(WaitFor([&] { return Control("Button", "Quitter").has_value(); }, 20s));
@@ -94,10 +182,7 @@ protected:
     // Runs the window probe under Wine beside the program.
     std::string Probe(const std::string& arguments = "") const
     {
-        std::string command = "env";
-        for (const std::string& setting : wineEnvironment)
-            command += " " + setting;
-        return Shell(command + " DISPLAY=" + desktop_->DisplayName() + " " WINE " '" WINDOW_PROBE "' " + arguments +
+        return Shell("DISPLAY=" + desktop_->DisplayName() + " " WINE " '" WINDOW_PROBE "' " + arguments +
                      " 2>/dev/null");
     }
 
@@ -156,7 +241,7 @@ protected:
                   [](const Window& a, const Window& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
         std::vector<Window> cells;
         for (const Window& edit : edits)
-            if (edit.right - edit.left > 40)
+            if (edit.right - edit.left > Scaled(40))
                 cells.push_back(edit);
         return cells;
     }
@@ -164,7 +249,7 @@ protected:
     {
         std::vector<Window> swatches;
         for (const Window& edit : Children("Edit"))
-            if (edit.right - edit.left <= 40)
+            if (edit.right - edit.left <= Scaled(40))
                 swatches.push_back(edit);
         std::sort(swatches.begin(), swatches.end(), [](const Window& a, const Window& b) { return a.left < b.left; });
         return swatches;
@@ -193,9 +278,14 @@ protected:
         return std::nullopt;
     }
 
+    // A click on "Nouvelle liste"; then the pointer moves on (to the empty
+    // corner under the palette), as a pupil's does, so that the button's
+    // hint does not cover the instruction.
     std::pair<std::vector<int>, Rule> NewExercise()
     {
         desktop_->Click(Control("Button", "Nouvelle liste")->Center());
+        const Window quitter = *Control("Button", "Quitter");
+        desktop_->MoveMouse({quitter.right, quitter.bottom + Scaled(200)});
         std::vector<int> numbers;
         std::optional<Rule> rule;
         EXPECT_TRUE(WaitFor([&] {
@@ -209,10 +299,24 @@ protected:
         return {numbers, rule.value_or(Rule{2, 3, 0, 1, 2})};
     }
 
-    void Paint(const std::vector<Window>& cells, int cell, int swatch)
+    // The instruction line as the window system holds it.
+    std::optional<Window> Instruction() const
     {
-        desktop_->Click(Swatches()[static_cast<std::size_t>(swatch)].Center());
-        desktop_->Click(cells[static_cast<std::size_t>(cell)].Center());
+        for (const Window& label : Children("Static"))
+            if (label.text.rfind("Coloriez en ", 0) == 0)
+                return label;
+        return std::nullopt;
+    }
+
+    // A swatch, then a cell, each clicked at a point given from the box's
+    // top left corner (its middle by default).
+    void Paint(const std::vector<Window>& cells, int cell, int swatch, std::optional<Point> onSwatch = std::nullopt,
+               std::optional<Point> onCell = std::nullopt)
+    {
+        const Window& s = Swatches()[static_cast<std::size_t>(swatch)];
+        const Window& c = cells[static_cast<std::size_t>(cell)];
+        desktop_->Click(onSwatch ? Point{s.left + onSwatch->x, s.top + onSwatch->y} : s.Center());
+        desktop_->Click(onCell ? Point{c.left + onCell->x, c.top + onCell->y} : c.Center());
         EXPECT_TRUE(WaitFor([&] {
             return CellColors(cells)[static_cast<std::size_t>(cell)] == swatchColors[static_cast<std::size_t>(swatch)];
         }));
@@ -221,6 +325,7 @@ protected:
     // The open message box: its caption, its text and its one button.
     struct Box {
         std::string caption, text;
+        Rect textArea;
         Window button;
     };
     std::optional<Box> WaitForBox() const
@@ -230,11 +335,12 @@ protected:
             std::optional<Box> found;
             for (const Window& w : Windows()) {
                 if (w.kind == "top")
-                    found =
-                        w.className == "#32770" && w.visible ? std::optional<Box>(Box{w.text, "", {}}) : std::nullopt;
-                else if (found && w.className == "Static" && !w.text.empty())
+                    found = w.className == "#32770" && w.visible ? std::optional<Box>(Box{w.text, "", {}, {}})
+                                                                 : std::nullopt;
+                else if (found && w.className == "Static" && !w.text.empty()) {
                     found->text = w.text;
-                else if (found && w.className == "Button")
+                    found->textArea = {w.left, w.top, w.right - w.left, w.bottom - w.top};
+                } else if (found && w.className == "Button")
                     found->button = w;
                 if (found && !found->text.empty() && !found->button.className.empty())
                     box = found;
@@ -242,6 +348,32 @@ protected:
             return box.has_value();
         });
         return box;
+    }
+
+    // What a screen reader reads of each control, by window handle.
+    struct Heard {
+        long role = 0, state = 0;
+        std::string name, value, description;
+    };
+    std::map<std::string, Heard> Accessibles() const
+    {
+        std::map<std::string, Heard> heard;
+        std::istringstream lines(Probe("accessible"));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string kind, handle;
+            Heard h;
+            fields >> kind >> handle >> h.role >> h.state;
+            fields.get();
+            std::getline(fields, h.name, '\t');
+            std::getline(fields, h.value, '\t');
+            std::getline(fields, h.description);
+            if (!h.description.empty() && h.description.back() == '\r')
+                h.description.pop_back();
+            if (kind == "acc")
+                heard[handle] = h;
+        }
+        return heard;
     }
 
     Desktop* desktop_ = nullptr;
@@ -294,6 +426,8 @@ TEST_F(WindowsProgramTest, AWrongAnswerIsCorrectedAfterOkInABoxCaptionedWithTheP
     EXPECT_EQ(box->text, correction);
     EXPECT_EQ(box->caption, "trompila");
     EXPECT_EQ(box->button.text, "OK");
+    const std::string read = ReadText(desktop_->Capture(), box->textArea);
+    EXPECT_LE(Distance(read, correction), 3U) << "the box reads \"" << read << "\"";
     desktop_->Click(cells[5].Center());  // the window takes no click while the box is open
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(CellColors(cells)[5], before[5]);
@@ -379,6 +513,201 @@ TEST_F(WindowsProgramTest, TheWindowCarriesTheApplicationIcon)
     EXPECT_TRUE(std::any_of(icons.begin(), icons.end(), [&](const Desktop::Icon& icon) {
         return icon.argb == mainIcon;
     })) << "the taskbar's picture is MAINICON's, pixel for pixel";
+}
+
+// Every control stands where the layout puts it, in proportion to the
+// screen's density: read from the window system, relative to "Nouvelle
+// liste" (whose own place depends on the window's frame).
+TEST_F(WindowsProgramTest, ControlsStandAtTheLayoutsPlacesAtTheScreensDensity)
+{
+    struct Place {
+        std::string what;
+        std::optional<Window> window;
+        int left, top, width, height;  // the layout's, at 96 dpi; labels fit their text, so width 0
+    };
+    const auto cells = Cells();
+    const auto swatches = Swatches();
+    ASSERT_EQ(cells.size(), 10U);
+    ASSERT_EQ(swatches.size(), 6U);
+    const std::optional<Window> debut = Control("Button", "Nouvelle liste");
+    ASSERT_TRUE(debut.has_value());
+    std::vector<Place> places{
+        {"Quitter", Control("Button", "Quitter"), 544, 16, 97, 25},
+        {"Contrôler", Control("Button", "Contrôler"), 192, 200, 97, 25},
+        {"Label1", Control("Static", "Couleur sélectionnée : "), 480, 128, 0, 0},
+        {"Label2", Control("Static", "Aucune"), 480, 152, 0, 0},
+        {"Label4", Control("Static", "(Sélectionnez le blanc pour corriger)"), 480, 184, 0, 0},
+    };
+    for (int i = 0; i < 10; ++i)
+        places.push_back({"cell " + std::to_string(i + 1), cells[static_cast<std::size_t>(i)], 64 + 72 * (i % 5),
+                          96 + 40 * (i / 5), 65, 34});
+    for (int i = 0; i < 6; ++i)
+        places.push_back(
+            {"swatch " + std::to_string(i + 1), swatches[static_cast<std::size_t>(i)], 480 + 24 * i, 96, 25, 23});
+    EXPECT_NEAR(debut->right - debut->left, Scaled(97), 1);
+    EXPECT_NEAR(debut->bottom - debut->top, Scaled(25), 1);
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        ASSERT_TRUE(place.window.has_value());
+        EXPECT_NEAR(place.window->left - debut->left, Scaled(place.left) - Scaled(40), 1);
+        EXPECT_NEAR(place.window->top - debut->top, Scaled(place.top) - Scaled(16), 1);
+        if (place.width > 0) {
+            EXPECT_NEAR(place.window->right - place.window->left, Scaled(place.width), 1);
+            EXPECT_NEAR(place.window->bottom - place.window->top, Scaled(place.height), 1);
+        }
+    }
+}
+
+// The numbers are drawn in a 19-pixel font at 96 dpi: its digits stand
+// about 13 pixels tall, and as much more at a higher density. Each cell's
+// digits read back, by OCR, as its number, whole.
+TEST_F(WindowsProgramTest, TheNumbersReadBackAtTheirSizeForTheDensity)
+{
+    NewExercise();
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 10U);
+    const Screenshot shot = desktop_->Capture();
+    for (const Window& cell : cells) {
+        SCOPED_TRACE(cell.text);
+        int top = cell.bottom, bottom = cell.top;
+        for (int y = cell.top + Scaled(3); y < cell.bottom - Scaled(3); ++y)
+            for (int x = cell.left + Scaled(3); x < cell.right - Scaled(3); ++x)
+                if (Dark(shot.At(x, y))) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_NEAR(bottom - top + 1, 13.0 * Dpi() / 96, 1.5) << "the digits' height in pixels";
+        // Every digit is there; OCR may mistake one for another now and then.
+        const int edge = Scaled(3);  // the sunken edge, which OCR would take for strokes
+        const std::string read = ReadText(
+            shot,
+            {cell.left + edge, cell.top + edge, cell.right - cell.left - 2 * edge, cell.bottom - cell.top - 2 * edge},
+            "0123456789");
+        EXPECT_EQ(read.size(), cell.text.size()) << "read " << read;
+        EXPECT_LE(Distance(read, cell.text), 1U) << "read " << read;
+    }
+}
+
+// The instruction line is drawn whole, to its final "fois.", in every new
+// exercise: OCR reads the sentence that the window holds, and its ink runs
+// to the label's end.
+TEST_F(WindowsProgramTest, TheInstructionIsDrawnWholeInEveryNewExercise)
+{
+    constexpr int exercises = 8;
+    for (int round = 0; round < exercises; ++round) {
+        SCOPED_TRACE("exercise " + std::to_string(round + 1));
+        NewExercise();
+        // OCR reads no full stop at the end of a line: the ink below
+        // answers for it.
+        const auto withoutStop = [](std::string text) {
+            if (!text.empty() && text.back() == '.')
+                text.pop_back();
+            return text;
+        };
+        std::optional<Window> line;
+        std::string read;
+        const bool whole = WaitFor(
+            [&] {
+                line = Instruction();
+                if (!line)
+                    return false;
+                read = withoutStop(ReadText(
+                    desktop_->Capture(), {line->left, line->top, line->right - line->left, line->bottom - line->top}));
+                return read.size() >= 4 && read.substr(read.size() - 4) == "fois";
+            },
+            3s);
+        ASSERT_TRUE(line.has_value());
+        EXPECT_TRUE(whole) << "read \"" << read << "\" where the window holds \"" << line->text << "\"";
+        EXPECT_LE(Distance(read, withoutStop(line->text)), 3U) << "read \"" << read << "\"";
+        const Screenshot shot = desktop_->Capture();
+        int rightmost = line->left;
+        for (int y = line->top; y < line->bottom; ++y)
+            for (int x = line->left; x < line->right + Scaled(8); ++x)
+                if (Dark(shot.At(x, y)))
+                    rightmost = std::max(rightmost, x);
+        EXPECT_GE(rightmost, line->right - Scaled(6)) << "the ink stops short of the label's end";
+        EXPECT_LT(rightmost, line->right + Scaled(2)) << "nothing is drawn past it";
+    }
+}
+
+// A click anywhere on a box counts, on its edge as in its middle: each
+// swatch at its left edge, each cell at its corners.
+TEST_F(WindowsProgramTest, ClicksOnTheEdgeOfABoxCount)
+{
+    NewExercise();
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 10U);
+    const char* const names[] = {"Rouge", "Vert", "Jaune", "Rose", "Bleu", "Aucune (blanc)"};
+    const auto swatches = Swatches();
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        desktop_->Click({swatches[i].left + 1, swatches[i].top + (swatches[i].bottom - swatches[i].top) / 2});
+        EXPECT_TRUE(WaitFor([&] { return Control("Static", names[i]).has_value(); }, 3s)) << names[i];
+    }
+    const int width = cells[0].right - cells[0].left, height = cells[0].bottom - cells[0].top;
+    const int swatchWidth = swatches[0].right - swatches[0].left, swatchHeight = swatches[0].bottom - swatches[0].top;
+    Paint(cells, 0, 0, Point{1, 1}, Point{0, 0});
+    Paint(cells, 1, 1, Point{1, swatchHeight - 1}, Point{width - 1, height - 1});
+    Paint(cells, 2, 2, Point{swatchWidth / 2, 0}, Point{width - 1, 0});
+    Paint(cells, 3, 3, Point{swatchWidth / 2, swatchHeight - 1}, Point{0, height - 1});
+}
+
+// A screen reader, reading the windows from another program, hears each
+// cell's number and color, the swatches by their colors and the buttons by
+// their captions; each change of a cell's name is announced once.
+TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChange)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    const auto cells = Cells();
+    std::map<std::string, Heard> heard = Accessibles();
+    for (const Window& cell : cells) {
+        SCOPED_TRACE(cell.text);
+        const Heard& h = heard[cell.handle];
+        EXPECT_EQ(h.name, cell.text + ", blanc");
+        EXPECT_EQ(h.role, 42) << "editable text";
+        EXPECT_NE(h.state & 0x40, 0) << "read-only";
+        EXPECT_EQ(h.value, cell.text);
+        EXPECT_EQ(h.description, "Cliquez sur chaque nombre que vous voulez colorier");
+    }
+    const char* const colors[] = {"rouge", "vert", "jaune", "rose", "bleu", "blanc"};
+    const auto swatches = Swatches();
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        EXPECT_EQ(heard[swatches[i].handle].name, colors[i]);
+    for (const char* caption : {"Nouvelle liste", "Quitter"}) {
+        EXPECT_EQ(heard[Control("Button", caption)->handle].name, caption);
+        EXPECT_EQ(heard[Control("Button", caption)->handle].role, 43) << "push button";
+    }
+
+    NameChanges changes(*desktop_);
+    ASSERT_TRUE(changes.Ready()) << "the listener did not start";
+    const int wrong = rule.SwatchFor(numbers[0]) == 0 ? 1 : 0;
+    Paint(cells, 0, wrong);
+    ASSERT_TRUE(WaitFor([&] { return !changes.Heard().empty(); }, 5s)) << "no change announced";
+    std::this_thread::sleep_for(500ms);
+    const std::string painted = cells[0].text + ", " + colors[wrong];
+    // The order in which a listener in another program hears them is not
+    // the program's to keep.
+    const auto sorted = [](std::vector<std::pair<std::string, std::string>> heard) {
+        std::sort(heard.begin(), heard.end());
+        return heard;
+    };
+    EXPECT_EQ(changes.Heard(), (std::vector<std::pair<std::string, std::string>>{{cells[0].handle, painted}}));
+    EXPECT_EQ(Accessibles()[cells[0].handle].name, painted);
+
+    // The correction renames every cell whose color it changes, once each.
+    desktop_->Click(Control("Button", "Contrôler")->Center());
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value());
+    desktop_->Click(box->button.Center());
+    std::vector<std::pair<std::string, std::string>> expected{{cells[0].handle, painted}};
+    for (std::size_t i = 0; i < 10; ++i) {
+        const int swatch = rule.SwatchFor(numbers[i]);
+        if (i == 0 ? swatch != wrong : swatch != 5)
+            expected.emplace_back(cells[i].handle, cells[i].text + ", " + colors[swatch]);
+    }
+    EXPECT_TRUE(WaitFor([&] { return changes.Heard().size() >= expected.size(); }, 5s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(sorted(changes.Heard()), sorted(expected));
 }
 
 }  // namespace

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // window_probe: run under Wine beside the program, it reads the program's
-// windows from outside as a screen reader or an automation tool does, and
-// prints one line per window, top-level windows first, each followed by
-// its children:
-//   top HWND CLASS LEFT TOP RIGHT BOTTOM VISIBLE ENABLED TEXT
-//   child HWND CLASS LEFT TOP RIGHT BOTTOM VISIBLE ENABLED TEXT
+// windows from outside, as a screen reader or an automation tool does.
+//
+//   window_probe             one line per window, top-level windows first,
+//                            each followed by its children:
+//     top HWND CLASS LEFT TOP RIGHT BOTTOM VISIBLE ENABLED TEXT
+//     child HWND CLASS LEFT TOP RIGHT BOTTOM VISIBLE ENABLED TEXT
+//   window_probe accessible  one line per child window, its accessible
+//                            object (MSAA) as a screen reader reads it:
+//     acc HWND ROLE STATE NAME<TAB>VALUE<TAB>DESCRIPTION
+//   window_probe events FILE until killed, one line in FILE per change of
+//                            an accessible name announced by another
+//                            program, after a first line "ready":
+//     namechange HWND NAME
+//
 // Coordinates are the screen's. Only windows of other processes that are
 // visible or have a title are listed.
+#include <oleacc.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -21,7 +31,7 @@ std::string Utf8(const std::wstring& text)
                                                                static_cast<int>(narrow.size()), nullptr, nullptr)) -
                   1);
     for (char& c : narrow)
-        if (c == '\n' || c == '\r')
+        if (c == '\n' || c == '\r' || c == '\t')
             c = ' ';
     return narrow;
 }
@@ -39,6 +49,13 @@ void Print(const char* kind, HWND hwnd)
                 Utf8(text).c_str());
 }
 
+bool OtherProgramsWindow(HWND hwnd)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    return process != GetCurrentProcessId() && (IsWindowVisible(hwnd) || GetWindowTextLengthW(hwnd) > 0);
+}
+
 BOOL CALLBACK PrintChild(HWND hwnd, LPARAM)
 {
     Print("child", hwnd);
@@ -47,19 +64,103 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM)
 
 BOOL CALLBACK PrintTop(HWND hwnd, LPARAM)
 {
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    if (process == GetCurrentProcessId() || (!IsWindowVisible(hwnd) && GetWindowTextLengthW(hwnd) == 0))
+    if (!OtherProgramsWindow(hwnd))
         return TRUE;
     Print("top", hwnd);
     EnumChildWindows(hwnd, PrintChild, 0);
     return TRUE;
 }
 
+// A text the accessible object gives, or "" where it gives none.
+std::string Read(IAccessible* object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*))
+{
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    std::string result;
+    if (SUCCEEDED((object->*get)(self, &text)) && text != nullptr)
+        result = Utf8(text);
+    SysFreeString(text);
+    return result;
+}
+
+std::string NameOf(HWND hwnd)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr)
+        return "";
+    std::string name = Read(object, &IAccessible::get_accName);
+    object->Release();
+    return name;
+}
+
+BOOL CALLBACK PrintAccessible(HWND hwnd, LPARAM)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr)
+        return TRUE;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    VARIANT state{};
+    object->get_accRole(self, &role);
+    object->get_accState(self, &state);
+    std::printf("acc %p %ld %ld %s\t%s\t%s\n", static_cast<void*>(hwnd), role.vt == VT_I4 ? role.lVal : -1L,
+                state.vt == VT_I4 ? state.lVal : -1L, Read(object, &IAccessible::get_accName).c_str(),
+                Read(object, &IAccessible::get_accValue).c_str(),
+                Read(object, &IAccessible::get_accDescription).c_str());
+    object->Release();
+    return TRUE;
+}
+
+BOOL CALLBACK PrintTopsAccessibles(HWND hwnd, LPARAM)
+{
+    if (OtherProgramsWindow(hwnd))
+        EnumChildWindows(hwnd, PrintAccessible, 0);
+    return TRUE;
+}
+
+FILE* events = nullptr;
+
+void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object != OBJID_CLIENT || child != CHILDID_SELF)
+        return;
+    std::fprintf(events, "namechange %p %s\n", static_cast<void*>(hwnd), NameOf(hwnd).c_str());
+    std::fflush(events);
+}
+
+int WatchNameChanges(const wchar_t* path)
+{
+    events = _wfopen(path, L"wb");
+    if (events == nullptr)
+        return 1;
+    if (SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, OnNameChange, 0, 0,
+                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS) == nullptr)
+        return 1;
+    std::fprintf(events, "ready\n");
+    std::fflush(events);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
 }  // namespace
 
-int wmain()
+int wmain(int argc, wchar_t* argv[])
 {
-    EnumWindows(PrintTop, 0);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"events" && argc > 2)
+        return WatchNameChanges(argv[2]);
+    EnumWindows(mode == L"accessible" ? PrintTopsAccessibles : PrintTop, 0);
+    std::fflush(stdout);
     return 0;
 }
