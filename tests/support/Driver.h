@@ -128,6 +128,9 @@ struct ShownWindow {
     bool horizontalScrollBar = false;
     bool verticalScrollBar = false;
     int scrolledDown = 0;  // how far the controls are scrolled up out of sight, at 96 dpi
+    // The largest outer size the window system lets the window take on
+    // this screen, at 96 dpi.
+    int largestWidth = 0, largestHeight = 0;
 };
 ShownWindow Shown(const TForm& form);
 // Resizes the window's client area, as a person dragging its frame would.

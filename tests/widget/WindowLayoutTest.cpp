@@ -153,10 +153,12 @@ TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
     EXPECT_EQ(fm->Width(), 717);
     EXPECT_EQ(fm->Height(), 316);
     // The offscreen platform draws no frame: the client area is the frame.
+    // A window system may keep a window within a small screen (Wine's
+    // null display is 1024 by 768, less than the window at 144 dpi).
     EXPECT_EQ(shown.left, 60);
     EXPECT_EQ(shown.top, 100);
-    EXPECT_EQ(shown.width, 717);
-    EXPECT_EQ(shown.height, 316);
+    EXPECT_EQ(shown.width, std::min(717, shown.largestWidth));
+    EXPECT_EQ(shown.height, std::min(316, shown.largestHeight));
     EXPECT_EQ(fm->Color(), clBtnFace);
     EXPECT_EQ(shown.background, Drawn(clBtnFace));
     EXPECT_EQ(fm->Font(), (TFont{"Comic Sans MS", -11, clWindowText}));

@@ -10,12 +10,48 @@ namespace {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
-// COM is started by the first client that asks for an accessible object,
-// not at start-up: most runs never meet one.
-void StartCom()
+// The accessibility and COM libraries are loaded, and COM started, when a
+// client first asks for an accessible object, not at start-up: most runs
+// never meet one, and loading them would delay the window.
+struct AccessibilityLibrary {
+    HRESULT(WINAPI* createStdAccessibleObject)(HWND, LONG, REFIID, void**) = nullptr;
+    LRESULT(WINAPI* lresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
+    HRESULT(WINAPI* coDisconnectObject)(LPUNKNOWN, DWORD) = nullptr;
+    BSTR(WINAPI* sysAllocStringLen)(const OLECHAR*, UINT) = nullptr;
+
+    bool Loaded() const
+    {
+        return createStdAccessibleObject != nullptr && lresultFromObject != nullptr && coDisconnectObject != nullptr &&
+               sysAllocStringLen != nullptr;
+    }
+};
+
+template <class Function>
+void Find(HMODULE library, const char* name, Function& function)
 {
-    static const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    (void)started;
+    // Through void (*)(): a function pointer of another type, as the
+    // library's entry points are declared.
+    function = library != nullptr
+                   ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)))
+                   : nullptr;
+}
+
+const AccessibilityLibrary& Library()
+{
+    static const AccessibilityLibrary library = [] {
+        AccessibilityLibrary loaded;
+        HMODULE com = LoadLibraryW(L"ole32.dll");
+        Find(LoadLibraryW(L"oleacc.dll"), "CreateStdAccessibleObject", loaded.createStdAccessibleObject);
+        Find(GetModuleHandleW(L"oleacc.dll"), "LresultFromObject", loaded.lresultFromObject);
+        Find(com, "CoDisconnectObject", loaded.coDisconnectObject);
+        Find(LoadLibraryW(L"oleaut32.dll"), "SysAllocStringLen", loaded.sysAllocStringLen);
+        HRESULT(WINAPI * coInitializeEx)(LPVOID, DWORD) = nullptr;
+        Find(com, "CoInitializeEx", coInitializeEx);
+        if (coInitializeEx != nullptr)
+            coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return loaded;
+    }();
+    return library;
 }
 
 }  // namespace
@@ -176,7 +212,7 @@ private:
     {
         if (out == nullptr)
             return E_POINTER;
-        *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        *out = Library().sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return *out != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -191,7 +227,7 @@ AccessibleTexts::~AccessibleTexts()
     if (object_ == nullptr)
         return;
     object_->Detach();
-    CoDisconnectObject(static_cast<IAccessible*>(object_), 0);
+    Library().coDisconnectObject(static_cast<IAccessible*>(object_), 0);
     object_->Release();
 }
 
@@ -217,17 +253,16 @@ void AccessibleTexts::SetDescription(const std::wstring& description)
 
 LRESULT AccessibleTexts::Answer(WPARAM flags, LPARAM objectId)
 {
-    if (static_cast<DWORD>(objectId) != static_cast<DWORD>(OBJID_CLIENT))
-        return 0;
+    if (static_cast<DWORD>(objectId) != static_cast<DWORD>(OBJID_CLIENT) || !Library().Loaded())
+        return 0;  // the window's default object, without the program's texts
     if (object_ == nullptr) {
-        StartCom();
         IAccessible* standard = nullptr;
-        if (FAILED(
-                CreateStdAccessibleObject(hwnd_, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
+        if (FAILED(Library().createStdAccessibleObject(hwnd_, OBJID_CLIENT, IID_IAccessible,
+                                                       reinterpret_cast<void**>(&standard))))
             return 0;
         object_ = new AccessibleObject(standard, hwnd_, this);
     }
-    return LresultFromObject(IID_IAccessible, flags, static_cast<IAccessible*>(object_));
+    return Library().lresultFromObject(IID_IAccessible, flags, static_cast<IAccessible*>(object_));
 }
 
 }  // namespace vcl

@@ -146,8 +146,6 @@ TApplication::TApplication(const char*, const TApplicationSettings& settings)
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     peer_->title = vcl::BaseName(path);
 
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     EnumResourceNamesW(peer_->instance, MAKEINTRESOURCEW(10), vcl::LoadCarriedFont, 0);
     for (const auto& [family, standIn] : settings.fontSubstitutes)
         if (!vcl::FamilyInstalled(vcl::Wide(family)))

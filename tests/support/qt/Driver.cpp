@@ -290,6 +290,8 @@ ShownWindow Shown(const TForm& form)
     shown.horizontalScrollBar = window->horizontalScrollBar()->isVisible();
     shown.verticalScrollBar = window->verticalScrollBar()->isVisible();
     shown.scrolledDown = -vcl::ClientOf(form)->y();
+    shown.largestWidth = window->maximumWidth();  // Qt keeps a window within no screen
+    shown.largestHeight = window->maximumHeight();
     return shown;
 }
 

@@ -471,6 +471,8 @@ ShownWindow Shown(const TForm& form)
     shown.verticalScrollBar =
         GetScrollBarInfo(hwnd, OBJID_VSCROLL, &bar) && (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
     shown.scrolledDown = Unscale(GetScrollPos(hwnd, SB_VERT), hwnd);
+    shown.largestWidth = Unscale(GetSystemMetrics(SM_CXMAXTRACK), hwnd);
+    shown.largestHeight = Unscale(GetSystemMetrics(SM_CYMAXTRACK), hwnd);
     return shown;
 }
 
