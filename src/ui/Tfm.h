@@ -4,9 +4,11 @@
 // Architecture, one CMake target per folder, each on the ones before it:
 //   vcl/        the platform: headers that describe it (application object,
 //               forms, edit boxes, labels, buttons, colors, fonts, icons,
-//               hints, message box, random generator, integer text) and one
-//               implementation behind them, on Qt in vcl/qt/, the only code
-//               of the program that includes Qt (System.cpp is plain C++).
+//               hints, message box, random generator, integer text), their
+//               state and bookkeeping (vcl/*.cpp), and one implementation
+//               of the peers that show them (vcl/Peers.h): vcl/qt/ on Qt,
+//               the only code of the program that includes Qt, vcl/win32/
+//               on the Win32 API.
 //   exercise/   the shared state and color codes (ExerciseState,
 //               ColorCodes), drawing a new exercise (NewExercise), judging
 //               the answer (AnswerCheck): plain procedures over the shared

@@ -1,12 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What forms and controls do alike on every platform; the rest is in the
-// platform's implementation (qt/, win32/).
+// Controls as every platform has them: their state, and what each change
+// of it asks of the peer.
 #include "vcl/Controls.h"
 
 #include "vcl/Forms.h"
 
-#include <algorithm>
-#include <vector>
+TControl::TControl(TForm& owner, vcl::ControlKind kind)
+    : owner_(owner), color_(owner.Color()), peer_(owner.Peer().NewControl(*this, kind))
+{
+    peer_->SetFont(Font());
+    UpdateColors();
+}
+
+TControl::~TControl() = default;
+
+void TControl::SetName(const String& name)
+{
+    name_ = name;
+    peer_->SetName(name);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    peer_->Place(left, top, width, height);
+}
+
+void TControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    peer_->SetVisible(visible);
+}
 
 void TControl::SetHint(const String& hint)
 {
@@ -23,7 +50,38 @@ void TControl::SetShowHint(bool show)
 
 bool TControl::ShowHint() const { return parentShowHint_ ? owner_.ShowHint() : showHint_; }
 
+// A hint that must not pop up is simply not given to the window system.
+void TControl::UpdateToolTip() { peer_->SetToolTip(ShowHint() ? hint_ : String()); }
+
+void TControl::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    peer_->SetCursor(cursor);
+}
+
 TFont TControl::Font() const { return parentFont_ ? owner_.Font() : font_; }
+
+void TControl::SetFont(const TFont& font)
+{
+    font_ = font;
+    parentFont_ = false;
+    Refresh();
+}
+
+void TControl::Refresh()
+{
+    peer_->SetFont(Font());
+    UpdateColors();
+    Fit();
+    peer_->Place(left_, top_, width_, height_);
+}
+
+void TControl::SetColor(TColor color)
+{
+    color_ = color;
+    UpdateColors();
+    Describe();
+}
 
 // The system's text color belongs on the system's backgrounds. The fixed
 // colors a program paints with are those of a light desktop, so text over
@@ -34,6 +92,12 @@ TColor TControl::TextColor() const
     const TColor text = Font().Color;
     return IsSystemColor(text) && !IsSystemColor(color_) ? clBlack : text;
 }
+
+void TControl::UpdateColors() { peer_->SetColors(color_, TextColor()); }
+
+void TControl::SetAccessibleName(const String& name) { peer_->SetAccessibleName(name); }
+
+void TControl::SetAccessibleDescription(const String& description) { peer_->SetAccessibleDescription(description); }
 
 // The platform tells assistive technology of a change only when the name
 // differs.
@@ -54,29 +118,52 @@ void TControl::Click()
         OnClick(this);
 }
 
-bool TForm::InputBlocked() const { return Application != nullptr && Application->ModalBoxOpen(); }
-
-std::vector<TControl*> TForm::TabChain() const
+void TControl::TextEdited(const String& text)
 {
-    std::vector<TControl*> chain;
-    for (const auto& control : controls_)
-        if (control->TabOrder() >= 0)
-            chain.push_back(control.get());
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    return chain;
+    text_ = text;
+    Describe();
 }
 
-void TForm::Closed()
+// The control takes its size for the new text before it shows it, so that
+// the text is never drawn at an old size.
+void TControl::SetShownText(const String& text)
 {
-    visible_ = false;
-    if (Application != nullptr && Application->MainForm() == this)
-        Application->Terminate();
+    text_ = text;
+    Fit();
+    peer_->SetText(text);
+    Describe();
 }
 
-void TApplication::Adopt(TForm* form) { forms_.emplace_back(form); }
+// ---- TEdit ----------------------------------------------------------------
 
-void TApplication::Release(TForm* form)
+TEdit::TEdit(TForm& owner) : TControl(owner, vcl::ControlKind::Edit) { SetColor(clWindow); }
+
+void TEdit::SetText(const String& text) { SetShownText(text); }
+
+void TEdit::SetReadOnly(bool readOnly)
 {
-    std::erase_if(forms_, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
+    readOnly_ = readOnly;
+    Peer().SetReadOnly(readOnly);
 }
+
+// ---- TLabel ---------------------------------------------------------------
+
+TLabel::TLabel(TForm& owner) : TControl(owner, vcl::ControlKind::Label) {}
+
+void TLabel::SetCaption(const String& caption) { SetShownText(caption); }
+
+// Fits the text's advance and the font's line height. An empty label keeps
+// its size: there is nothing to fit.
+void TLabel::Fit()
+{
+    if (ShownText().empty())
+        return;
+    const vcl::TextExtent extent = Owner().Peer().MeasureText(Font(), ShownText());
+    SetBounds(Left(), Top(), extent.width, extent.height);
+}
+
+// ---- TButton --------------------------------------------------------------
+
+TButton::TButton(TForm& owner) : TControl(owner, vcl::ControlKind::Button) { SetColor(clBtnFace); }
+
+void TButton::SetCaption(const String& caption) { SetShownText(caption); }

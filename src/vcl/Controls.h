@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three kinds of control the window uses: edit boxes, labels and push
-// buttons. Each owns the window system's control that shows it (its peer,
-// which only the platform's implementation knows); the rest of the program
-// sees only these classes. A control's properties read back exactly what was
-// last written (a Color written as 0xFFFFFF reads 0xFFFFFF, never the
-// system's window color).
+// buttons. Each holds its whole state here and has a peer, its side in the
+// window system (vcl/Peers.h), which shows that state; the rest of the
+// program sees only these classes. A control's properties read back exactly
+// what was last written (a Color written as 0xFFFFFF reads 0xFFFFFF, never
+// the system's window color).
 #pragma once
 
 #include "vcl/Graphics.h"
+#include "vcl/Peers.h"
 #include "vcl/System.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TForm;
 class TControl;
-
-namespace vcl {
-struct ControlPeer;  // the window system's side of a control
-}
 
 // Gives what a screen reader should announce for a control.
 using TDescribeEvent = std::function<String(TControl* Sender)>;
@@ -86,23 +84,30 @@ public:
     // Raises OnClick as a click does, unless the control is hidden or a
     // modal box is open. The platform calls it for every kind of activation.
     void Click();
+    // The platform tells of a text the user typed (an edit box that is not
+    // read-only).
+    void TextEdited(const String& text);
+    // The window's font changed, or the screen's density: the control is
+    // drawn and fitted again.
+    void Refresh();
 
     // The form the control sits on.
     TForm& Owner() const { return owner_; }
 
 protected:
-    TControl(TForm& owner, vcl::ControlPeer* peer);
-    // Called after the text changes: controls that fit their text do so,
-    // and the accessible name is brought up to date.
-    virtual void TextChanged() { Describe(); }
+    TControl(TForm& owner, vcl::ControlKind kind);
+    const String& ShownText() const { return text_; }
+    void SetShownText(const String& text);
+    // Called after the text or the font changes: controls that fit their
+    // text do so.
+    virtual void Fit() {}
     void Describe();
 
 private:
     void UpdateToolTip();
-    void UpdatePalette();
+    void UpdateColors();
 
     TForm& owner_;
-    vcl::ControlPeer* peer_;  // owned
     String name_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
@@ -113,8 +118,10 @@ private:
     TFont font_;
     bool parentFont_ = true;
     TColor color_;
+    String text_;
     std::int32_t tag_ = 0;
     int tabOrder_ = -1;
+    std::unique_ptr<vcl::ControlPeer> peer_;
 };
 
 // A single-line text box. Read-only boxes take no typing but still raise
@@ -123,10 +130,13 @@ class TEdit final : public TControl {
 public:
     explicit TEdit(TForm& owner);
 
-    String Text() const;
+    const String& Text() const { return ShownText(); }
     void SetText(const String& text);
-    bool ReadOnly() const;
+    bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
+
+private:
+    bool readOnly_ = false;
 };
 
 // Static single-line text, opaque in its window's color, that sizes itself
@@ -135,17 +145,17 @@ class TLabel final : public TControl {
 public:
     explicit TLabel(TForm& owner);
 
-    String Caption() const;
+    const String& Caption() const { return ShownText(); }
     void SetCaption(const String& caption);
 
 protected:
-    void TextChanged() override;
+    void Fit() override;
 };
 
 class TButton final : public TControl {
 public:
     explicit TButton(TForm& owner);
 
-    String Caption() const;
+    const String& Caption() const { return ShownText(); }
     void SetCaption(const String& caption);
 };

@@ -19,23 +19,19 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Peers.h"
 #include "vcl/System.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-namespace vcl {
-class FormWindow;        // the window system's side of a form
-struct ApplicationPeer;  // and of the application
-}  // namespace vcl
-
 class TForm : public TObject {
 public:
     TForm();
     ~TForm() override;
 
-    String Caption() const;
+    const String& Caption() const { return caption_; }
     void SetCaption(const String& caption);
 
     // The outer frame's bounds on the screen, title bar included. Where the
@@ -83,15 +79,19 @@ public:
     // and keyboard that the window system already holds back.
     bool InputBlocked() const;
 
-    vcl::FormWindow& Window() const { return *window_; }
+    vcl::FormPeer& Peer() const { return *peer_; }
+
+    // The platform tells of the window's closing; closing the main form
+    // ends the application.
+    void Closed();
+    // The platform tells of a new screen density: the controls are drawn,
+    // fitted and placed again.
+    void Rescaled();
 
 private:
-    friend class TApplication;
-    friend class vcl::FormWindow;
-    void Closed();
-
-    vcl::FormWindow* window_;
+    std::unique_ptr<vcl::FormPeer> peer_;  // goes last, after the controls that live on it
     std::vector<std::unique_ptr<TControl>> controls_;
+    String caption_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TColor color_ = clBtnFace;
     TFont font_;
@@ -115,6 +115,10 @@ struct TApplicationSettings {
     // The one line printed when no graphical display can be reached;
     // "{program}" is replaced by the program's name.
     String noDisplayMessage = "{program}: no graphical display could be opened.";
+    // What the user is told when the window system fails the program (a
+    // window it could not make); "{program}" as above, "{what}" the
+    // failure in the window system's terms.
+    String failureMessage = "{program} cannot go on: the window system failed ({what}).";
 };
 
 class TApplication : public TObject {
@@ -145,6 +149,10 @@ public:
     // Handles the events that are waiting, then returns.
     void ProcessMessages();
     void Terminate();
+    // Ends the program because the window system failed it (a window that
+    // could not be made): one clear message as the platform gives it, then
+    // exit status 1.
+    [[noreturn]] void Fail(const String& what);
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
     // The application's name as shown outside its windows: the program
@@ -169,6 +177,7 @@ private:
     std::unique_ptr<vcl::ApplicationPeer> peer_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TIcon icon_;
+    String failureMessage_;
     int modalBoxes_ = 0;
 };
 

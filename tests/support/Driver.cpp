@@ -1,30 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The parts of the driver that only read the layer's own objects, the same
-// on every platform.
+// What the drivers read alike on every platform, from their own readings.
 #include "support/Driver.h"
 
-void ResetExerciseState() { exerciseState = {}; }
-
-const TControl* ControlNamed(const std::string& name)
+const TControl* FocusedControl(const TForm& form)
 {
-    for (const auto& control : fm->Controls())
-        if (control->Name() == name)
+    for (const auto& control : form.Controls())
+        if (HasFocus(*control))
             return control.get();
     return nullptr;
 }
 
-std::vector<TColor> CellColors()
+// Where the Tab key takes the focus, one press after another.
+std::vector<std::string> FocusChain(const TControl* from, std::size_t count)
 {
-    std::vector<TColor> colors;
-    for (const TEdit* cell : numberCells)
-        colors.push_back(cell->Color());
-    return colors;
-}
-
-std::vector<std::int32_t> CellNumbers()
-{
-    std::vector<std::int32_t> numbers;
-    for (const TEdit* cell : numberCells)
-        numbers.push_back(cell->Tag());
-    return numbers;
+    std::vector<std::string> names;
+    FocusOn(from);
+    while (names.size() < count) {
+        const TControl* focused = FocusedControl(from->Owner());
+        names.push_back(focused != nullptr ? focused->Name() : std::string("(none)"));
+        PressKey(from->Owner(), '\t');
+    }
+    return names;
 }

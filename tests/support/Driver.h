@@ -1,38 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A driver for tests that use the real window as a person would, in the
-// platform layer's own terms: click a control, press a key, perform an
-// accessibility action, read what a control shows (its color, text,
-// visibility, hint, place, font), read and answer the message box. Test
-// sources speak only through it and the layer's objects, so they can run
-// on any implementation of the layer that has a driver (qt/Driver.cpp is
-// the one for Qt).
+// A driver for tests that use real windows as a person would, in the
+// platform layer's own terms (TForm, TControl) and knowing nothing of the
+// program: click a control, press a key, perform an accessibility action,
+// read what a control shows (its color, text, visibility, hint, place,
+// font), read and answer the message box. Test sources speak only through
+// it, the program's fixture above it (ProgramFixture.h) and the layer's
+// objects, so they run on every implementation of the layer that has a
+// driver: qt/, win32/ (and web/), each beside this file; Driver.cpp holds
+// what they read alike.
 #pragma once
 
-#include "exercise/ExerciseState.h"
-#include "ui/Tfm.h"
-
-#include <gtest/gtest.h>
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Puts the shared exercise state back to its start-up zeros, as a new start
-// of the program finds it.
-void ResetExerciseState();
-
-// Each test gets a new window, created as the program creates it: fm set
-// first, then the layout, then FormCreate.
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-};
-
-// The control of the main window with this name, or null.
-const TControl* ControlNamed(const std::string& name);
 
 // ---- Input ------------------------------------------------------------------
 
@@ -54,11 +39,13 @@ void TurnWheel(const TForm& form, int delta);
 // Presses one key in the window, as the keyboard would: '\t' Tab, ' ' Space,
 // '\r' Enter, '\x1b' Escape, or a letter or digit. It goes to whatever has
 // the keyboard focus, the open message box while there is one.
-void PressKey(char key);
+void PressKey(const TForm& form, char key);
 // Gives a control the keyboard focus, as the Tab key would.
 void FocusOn(const TControl* control);
-// The control of the main window that has the keyboard focus, if any.
-const TControl* FocusedControl();
+// Whether the control has the keyboard focus.
+bool HasFocus(const TControl& control);
+// The control of the window that has the keyboard focus, if any.
+const TControl* FocusedControl(const TForm& form);
 // The names of the controls that the focus visits from this one on, as Tab
 // moves it: count names, the control's own first.
 std::vector<std::string> FocusChain(const TControl* from, std::size_t count);
@@ -72,6 +59,8 @@ std::string HintAfterResting(const TControl* control);
 
 // Lets the window handle what is waiting (repaints, timers).
 void ProcessEvents();
+// Waits until a form just created is on the screen; false if it never is.
+bool WaitUntilShown(const TForm& form);
 // Runs a step once the event loop is running (for steps inside Run()).
 void Soon(std::function<void()> step);
 // Asks the window to close as its frame's close box does.
@@ -135,13 +124,17 @@ struct ShownWindow {
 ShownWindow Shown(const TForm& form);
 // Resizes the window's client area, as a person dragging its frame would.
 void ResizeWindow(const TForm& form, int width, int height);
+// Whether the platform draws windows in frames of their own, with a place
+// on the screen and an icon (a browser's page has neither).
+bool WindowHasFrame();
 
 // The color that the platform draws for a color value: itself, or for a
 // system color the one the desktop's palette gives it.
 TColor Drawn(TColor color);
-// The width and line height of a text in a font, as labels fit them.
-int TextWidth(const TFont& font, const std::string& text);
-int LineHeight(const TFont& font);
+// The width and line height of a text in a font on the window's screen,
+// as labels fit them.
+int TextWidth(const TForm& form, const TFont& font, const std::string& text);
+int LineHeight(const TForm& form, const TFont& font);
 
 // 32 by 32 pictures as rows of 0xAARRGGBB: what the window shows as its
 // icon, what the application shows as its own, and a picture of the
@@ -185,8 +178,3 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// ---- Cells ----------------------------------------------------------------------
-
-std::vector<TColor> CellColors();
-std::vector<std::int32_t> CellNumbers();

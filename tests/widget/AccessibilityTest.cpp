@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told, read through the platform's accessibility
 // interface.
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 
 #include <algorithm>
 #include <string>
@@ -20,6 +20,9 @@ struct Expected {
 
 TEST_F(AccessibilityTest, EveryControlHasAFrenchNameAndARole)
 {
+    // Shown as after "Nouvelle liste": a browser leaves hidden elements out
+    // of what screen readers are told.
+    fm->valid->SetVisible(true);
     const Expected expected[] = {
         {"Label1", Role::StaticText, "Couleur sélectionnée : "},
         {"Label2", Role::StaticText, "Aucune"},

@@ -4,7 +4,7 @@
 #include "exercise/AnswerCheck.h"
 #include "exercise/ColorCodes.h"
 #include "exercise/NewExercise.h"
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 #include "ui/Painting.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Creating the window and ending the program through the application object.
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 #include "vcl/Layout.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // a draw that favours some values (a modulo over a range that is not a
 // power of two, a redraw that skews the colors) lands far beyond.
 #include "exercise/NewExercise.h"
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 
 #include <array>
 #include <map>

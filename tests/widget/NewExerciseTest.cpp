@@ -4,7 +4,7 @@
 // rules.
 #include "exercise/NewExercise.h"
 #include "exercise/ColorCodes.h"
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 
 #include <algorithm>
 #include <array>

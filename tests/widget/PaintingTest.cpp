@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a color on the palette and painting cells, through real clicks.
 #include "exercise/ColorCodes.h"
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 
 #include <string>
 #include <vector>
@@ -197,7 +197,7 @@ TEST_F(PaintingTest, TypingIntoAFocusedCellOrSwatchChangesNothing)
         const std::string text = box->Text();
         const TColor color = box->Color();
         TypeInto(box, "12 ab");
-        EXPECT_EQ(FocusedControl(), box);
+        EXPECT_EQ(FocusedControl(*fm), box);
         EXPECT_EQ(box->Text(), text);
         EXPECT_EQ(box->Color(), color);
     }

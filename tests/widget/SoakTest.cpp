@@ -7,7 +7,7 @@
 //
 //   TROMPILA_SOAK_EVENTS=N   clicks in all (default 200000), e.g. for a nightly run
 //   TROMPILA_SOAK_SEED=S     replay one seed only (as printed by a failure)
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 #include "ui/Painting.h"
 
 #include <malloc.h>
@@ -113,12 +113,12 @@ protected:
         static const char keys[] = {'\t', ' ', '\r', '\x1b', 'a', 'z', 'Q', '0', '7', '9'};
         if (choose() % 4 != 0) {
             char key = keys[choose() % std::size(keys)];
-            const TControl* focused = FocusedControl();
+            const TControl* focused = FocusedControl(*fm);
             if (boxOpen && (key == ' ' || key == '\r' || key == '\x1b'))
                 key = '\t';  // keys that would close the box are for the box's answerer
             if (!boxOpen && key == ' ' && focused == fm->fin)
                 key = '\t';
-            return {!boxOpen && key == ' ' ? PressOf(focused) : Effect::None, [key] { PressKey(key); }};
+            return {!boxOpen && key == ' ' ? PressOf(focused) : Effect::None, [key] { PressKey(*fm, key); }};
         }
         const auto& controls = fm->Controls();
         const TControl* control = controls[choose() % controls.size()].get();

@@ -4,7 +4,7 @@
 // asked for before the window changed, and all of them while the message
 // box is open. A hidden control must never act, and nothing in the window
 // may react while the box is open.
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 
 #include <algorithm>
 #include <ostream>
@@ -129,7 +129,7 @@ TEST_F(WaysInTest, KeysSentWhileTheBoxIsOpenReachOnlyTheBox)
     MessageBoxAnswerer answerer([&] {
         whileOpen = Take();
         for (const char key : {'\t', 'a', '7'})
-            PressKey(key);
+            PressKey(*fm, key);
     });
     ClickOn(fm->valid);
     ASSERT_EQ(answerer.Seen().size(), 1U);
@@ -142,25 +142,25 @@ TEST_F(WaysInTest, KeysSentWhileTheBoxIsOpenReachOnlyTheBox)
 TEST_F(WaysInTest, TheKeyboardPressesOnlyTheFocusedVisibleButton)
 {
     FocusOn(fm->debut);
-    ASSERT_EQ(FocusedControl(), fm->debut);
+    ASSERT_EQ(FocusedControl(*fm), fm->debut);
     for (const char key : {'\r', '\x1b', 'x', '5'})
-        PressKey(key);
+        PressKey(*fm, key);
     EXPECT_FALSE(fm->valid->Visible()) << "only Space presses a button";
-    PressKey(' ');
+    PressKey(*fm, ' ');
     EXPECT_TRUE(fm->valid->Visible()) << "Space pressed Nouvelle liste";
 
     FocusOn(fm->Edit16);
-    PressKey('\t');
-    ASSERT_EQ(FocusedControl(), fm->valid);
-    MessageBoxAnswerer answerer([] { PressKey('\r'); });
-    PressKey(' ');
+    PressKey(*fm, '\t');
+    ASSERT_EQ(FocusedControl(*fm), fm->valid);
+    MessageBoxAnswerer answerer([] { PressKey(*fm, '\r'); });
+    PressKey(*fm, ' ');
     ASSERT_EQ(answerer.Seen().size(), 1U);
     EXPECT_FALSE(fm->valid->Visible());
-    EXPECT_NE(FocusedControl(), fm->valid);
+    EXPECT_NE(FocusedControl(*fm), fm->valid);
 
     FocusOn(fm->Edit16);
-    PressKey('\t');
-    EXPECT_EQ(FocusedControl(), fm->fin) << "the hidden Contrôler is passed over";
+    PressKey(*fm, '\t');
+    EXPECT_EQ(FocusedControl(*fm), fm->fin) << "the hidden Contrôler is passed over";
 }
 
 // A press asked for through accessibility lands a moment later; if the

@@ -2,7 +2,7 @@
 // The built window against the layout it must have, one expected row per
 // control, checked both through the control objects and through what the
 // window system shows of them.
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,8 +99,8 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
         EXPECT_EQ(shown.top, want.top);
         if (want.kind == Kind::Label && want.text[0] != '\0') {
             // Labels fit their text in whatever font stands in.
-            EXPECT_EQ(shown.width, TextWidth(control->Font(), want.text));
-            EXPECT_EQ(shown.height, LineHeight(control->Font()));
+            EXPECT_EQ(shown.width, TextWidth(*fm, control->Font(), want.text));
+            EXPECT_EQ(shown.height, LineHeight(*fm, control->Font()));
         } else {
             EXPECT_EQ(shown.width, want.width);
             EXPECT_EQ(shown.height, want.height);
@@ -154,11 +154,14 @@ TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
     EXPECT_EQ(fm->Height(), 316);
     // The offscreen platform draws no frame: the client area is the frame.
     // A window system may keep a window within a small screen (Wine's
-    // null display is 1024 by 768, less than the window at 144 dpi).
-    EXPECT_EQ(shown.left, 60);
-    EXPECT_EQ(shown.top, 100);
-    EXPECT_EQ(shown.width, std::min(717, shown.largestWidth));
-    EXPECT_EQ(shown.height, std::min(316, shown.largestHeight));
+    // null display is 1024 by 768, less than the window at 144 dpi). A
+    // browser's page is a window with no frame and no place of its own.
+    if (WindowHasFrame()) {
+        EXPECT_EQ(shown.left, 60);
+        EXPECT_EQ(shown.top, 100);
+        EXPECT_EQ(shown.width, std::min(717, shown.largestWidth));
+        EXPECT_EQ(shown.height, std::min(316, shown.largestHeight));
+    }
     EXPECT_EQ(fm->Color(), clBtnFace);
     EXPECT_EQ(shown.background, Drawn(clBtnFace));
     EXPECT_EQ(fm->Font(), (TFont{"Comic Sans MS", -11, clWindowText}));
@@ -186,6 +189,8 @@ constexpr std::uint32_t opaqueBlack = 0xFF000000U, opaqueLime = 0xFF00FF00U;
 
 TEST_F(WindowLayoutTest, TheIconsAre32By32AndTheWindowsHasNoDigit)
 {
+    if (!WindowHasFrame())
+        GTEST_SKIP() << "a page has one icon, the program's (its end-to-end tests check it)";
     const Picture windowIcon = WindowIcon(*fm);
     const Picture appIcon = ApplicationIcon();
     EXPECT_EQ(fm->Icon().ResourceName, "WINDOWICON");

@@ -3,11 +3,13 @@
 
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/Peers.h"
+#include "vcl/qt/Widgets.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include <cstdio>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-TApplication* Application = nullptr;
+namespace vcl {
 
 namespace {
 
@@ -40,34 +42,32 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString
     heldMessages.emplace_back(type, message);
 }
 
-}  // namespace
+class QtApplicationPeer final : public ApplicationPeer {
+public:
+    QtApplicationPeer(const char* programPath, const TApplicationSettings& settings);
 
-namespace vcl {
+    std::unique_ptr<FormPeer> NewForm(TForm& form) override { return NewFormPeer(form); }
+    void SetIcon(const TIcon& icon) override { QApplication::setWindowIcon(LoadIcon(icon)); }
+    String ProgramFile() const override { return programPath_; }
+    void Run() override { QApplication::exec(); }
+    void ProcessMessages() override { QApplication::processEvents(); }
+    void Terminate() override { QApplication::quit(); }
+    void ShowMessage(const String& caption, const String& text) override;
+    void ReportFailure(const String& caption, const String& text) override;
 
-struct ApplicationPeer {
-    ApplicationPeer(const TApplicationSettings& settings) : language(settings.language), app(qtArgc, qtArgv) {}
-    String language;
-    bool translationLoaded = false;
-    QApplication app;
+private:
+    // Installs the platform's own texts in the program's language, once,
+    // where Qt ships them; called when first needed (by a message box).
+    void LoadTranslation();
+
+    String programPath_;
+    String language_;
+    bool translationLoaded_ = false;
+    std::unique_ptr<QApplication> app_;
 };
 
-void LoadPlatformTranslation()
-{
-    ApplicationPeer& peer = Application->Peer();
-    if (peer.translationLoaded || peer.language.empty())
-        return;
-    peer.translationLoaded = true;
-    auto* translator = new QTranslator(&peer.app);
-    if (translator->load(QStringLiteral("qtbase_") + ToQString(peer.language),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
-}  // namespace vcl
-
-TApplication::TApplication(const char* programPath, const TApplicationSettings& settings) : icon_{"MAINICON"}
+QtApplicationPeer::QtApplicationPeer(const char* programPath, const TApplicationSettings& settings)
+    : programPath_(programPath), language_(settings.language)
 {
     const std::string programName = QFileInfo(QString::fromLocal8Bit(programPath)).completeBaseName().toStdString();
     noDisplayLine = settings.noDisplayMessage;
@@ -76,7 +76,7 @@ TApplication::TApplication(const char* programPath, const TApplicationSettings& 
     qtArgv[0] = const_cast<char*>(programPath);
 
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
-    peer_ = std::make_unique<vcl::ApplicationPeer>(settings);
+    app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
     for (const auto& [type, message] : heldMessages)
         if (type != QtDebugMsg)
@@ -87,30 +87,45 @@ TApplication::TApplication(const char* programPath, const TApplicationSettings& 
     // Wayland docks match windows to the entry by this name; X11 ones by
     // the window's class, which is the program file's name.
     if (!settings.desktopEntry.empty())
-        QGuiApplication::setDesktopFileName(vcl::ToQString(settings.desktopEntry));
+        QGuiApplication::setDesktopFileName(ToQString(settings.desktopEntry));
     for (const auto& [family, standIn] : settings.fontSubstitutes)
-        QFont::insertSubstitution(vcl::ToQString(family), vcl::ToQString(standIn));
-    QApplication::setWindowIcon(vcl::LoadIcon(icon_));
-    Application = this;
+        QFont::insertSubstitution(ToQString(family), ToQString(standIn));
 }
 
-TApplication::~TApplication()
+void QtApplicationPeer::LoadTranslation()
 {
-    forms_.clear();
-    peer_.reset();
-    if (Application == this)
-        Application = nullptr;
-}
-
-void TApplication::Run()
-{
-    if (MainForm() == nullptr || !MainForm()->Visible())
+    if (translationLoaded_ || language_.empty())
         return;
-    QApplication::exec();
+    translationLoaded_ = true;
+    auto* translator = new QTranslator(app_.get());
+    if (translator->load(QStringLiteral("qtbase_") + ToQString(language_),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
-void TApplication::ProcessMessages() { QApplication::processEvents(); }
+void QtApplicationPeer::ShowMessage(const String& caption, const String& text)
+{
+    LoadTranslation();
+    QWidget* parent = Application->MainForm() != nullptr ? WindowOf(*Application->MainForm()) : nullptr;
+    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
 
-void TApplication::Terminate() { QApplication::quit(); }
+// Qt makes its windows itself and tells of no failure to; what it cannot
+// do at all (reach a display) ends the program at start.
+void QtApplicationPeer::ReportFailure(const String& caption, const String& text)
+{
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
 
-String TApplication::Title() const { return vcl::FromQString(QApplication::applicationName()); }
+}  // namespace
+
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char* programPath, const TApplicationSettings& settings)
+{
+    return std::make_unique<QtApplicationPeer>(programPath, settings);
+}
+
+}  // namespace vcl

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
-#include "vcl/Forms.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/Widgets.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +12,8 @@
 #include <QPushButton>
 
 #include <functional>
+
+namespace vcl {
 
 namespace {
 
@@ -44,145 +44,101 @@ private:
     bool pressed_ = false;
 };
 
-QLineEdit* LineEdit(QWidget* widget) { return static_cast<QLineEdit*>(widget); }
-QLabel* Label(QWidget* widget) { return static_cast<QLabel*>(widget); }
-QPushButton* PushButton(QWidget* widget) { return static_cast<QPushButton*>(widget); }
+QWidget* MakeWidget(TControl& control, ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit: {
+        auto* edit = new ClickableLineEdit;
+        edit->clicked = [&control] { control.Click(); };
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [&control](const QString& text) { control.TextEdited(FromQString(text)); });
+        return edit;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel;
+        label->setAutoFillBackground(true);  // opaque, in the window's color
+        label->setWordWrap(false);
+        return label;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton;
+        QObject::connect(button, &QPushButton::clicked, button, [&control] { control.Click(); });
+        return button;
+    }
+    }
+    return nullptr;
+}
+
+// Each change goes straight to the widget.
+class QtControlPeer final : public ControlPeer {
+public:
+    QtControlPeer(TControl& control, ControlKind kind, QWidget* client)
+        : kind_(kind), widget_(MakeWidget(control, kind))
+    {
+        widget_->setParent(client);
+    }
+    ~QtControlPeer() override { delete widget_; }
+
+    void SetName(const String& name) override { widget_->setObjectName(ToQString(name)); }
+    void Place(int left, int top, int width, int height) override { widget_->setGeometry(left, top, width, height); }
+    void SetText(const String& text) override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget_))
+            edit->setText(ToQString(text));
+        else if (auto* label = qobject_cast<QLabel*>(widget_))
+            label->setText(ToQString(text));
+        else
+            static_cast<QPushButton*>(widget_)->setText(ToQString(text));
+    }
+    void SetFont(const TFont& font) override { widget_->setFont(ToQFont(font)); }
+    void SetColors(TColor background, TColor text) override
+    {
+        QPalette palette = widget_->palette();
+        palette.setColor(widget_->backgroundRole(), ToQColor(background));
+        palette.setColor(widget_->foregroundRole(), ToQColor(text));
+        widget_->setPalette(palette);
+    }
+    // Qt would otherwise still perform an accessibility action (a button's
+    // "Press") on a hidden widget.
+    void SetVisible(bool visible) override
+    {
+        widget_->setVisible(visible);
+        widget_->setEnabled(visible);
+    }
+    void SetReadOnly(bool readOnly) override
+    {
+        if (kind_ == ControlKind::Edit)
+            static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly);
+    }
+    void SetCursor(TCursor cursor) override
+    {
+        if (cursor == TCursor::crArrow)
+            widget_->setCursor(Qt::ArrowCursor);
+        else
+            widget_->unsetCursor();
+    }
+    void SetToolTip(const String& hint) override { widget_->setToolTip(ToQString(hint)); }
+    void SetAccessibleName(const String& name) override { widget_->setAccessibleName(ToQString(name)); }
+    void SetAccessibleDescription(const String& description) override
+    {
+        widget_->setAccessibleDescription(ToQString(description));
+    }
+    void Focus() override { widget_->setFocus(Qt::OtherFocusReason); }
+
+    QWidget* Widget() const { return widget_; }
+
+private:
+    ControlKind kind_;
+    QWidget* widget_;
+};
 
 }  // namespace
 
-// ---- TControl -------------------------------------------------------------
-
-TControl::TControl(TForm& owner, vcl::ControlPeer* peer) : owner_(owner), peer_(peer), color_(owner.Color())
+std::unique_ptr<ControlPeer> NewControlPeer(TControl& control, ControlKind kind, QWidget* client)
 {
-    peer_->widget->setParent(vcl::ClientOf(owner));
+    return std::make_unique<QtControlPeer>(control, kind, client);
 }
 
-TControl::~TControl() { delete peer_; }
+QWidget* WidgetOf(const TControl& control) { return static_cast<QtControlPeer&>(control.Peer()).Widget(); }
 
-void TControl::SetName(const String& name)
-{
-    name_ = name;
-    Peer().widget->setObjectName(vcl::ToQString(name));
-}
-
-void TControl::SetBounds(int left, int top, int width, int height)
-{
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    Peer().widget->setGeometry(left, top, width, height);
-}
-
-// A hidden control is disabled too: Qt would otherwise still perform an
-// accessibility action (a button's "Press") on it.
-void TControl::SetVisible(bool visible)
-{
-    visible_ = visible;
-    Peer().widget->setVisible(visible);
-    Peer().widget->setEnabled(visible);
-}
-
-// Qt shows a tool tip whenever a widget has one, so a hint that must not pop
-// up is simply not handed to Qt.
-void TControl::UpdateToolTip() { Peer().widget->setToolTip(ShowHint() ? vcl::ToQString(hint_) : QString()); }
-
-void TControl::SetCursor(TCursor cursor)
-{
-    cursor_ = cursor;
-    if (cursor == TCursor::crArrow)
-        Peer().widget->setCursor(Qt::ArrowCursor);
-    else
-        Peer().widget->unsetCursor();
-}
-
-void TControl::SetFont(const TFont& font)
-{
-    font_ = font;
-    parentFont_ = false;
-    Peer().widget->setFont(vcl::ToQFont(font));
-    UpdatePalette();
-    TextChanged();
-}
-
-void TControl::SetColor(TColor color)
-{
-    color_ = color;
-    UpdatePalette();
-    Describe();
-}
-
-void TControl::UpdatePalette()
-{
-    QPalette palette = Peer().widget->palette();
-    palette.setColor(Peer().widget->backgroundRole(), vcl::ToQColor(color_));
-    palette.setColor(Peer().widget->foregroundRole(), vcl::ToQColor(TextColor()));
-    Peer().widget->setPalette(palette);
-}
-
-void TControl::SetAccessibleName(const String& name) { Peer().widget->setAccessibleName(vcl::ToQString(name)); }
-
-void TControl::SetAccessibleDescription(const String& description)
-{
-    Peer().widget->setAccessibleDescription(vcl::ToQString(description));
-}
-
-// ---- TEdit ----------------------------------------------------------------
-
-TEdit::TEdit(TForm& owner) : TControl(owner, new vcl::ControlPeer(new ClickableLineEdit))
-{
-    static_cast<ClickableLineEdit*>(Peer().widget)->clicked = [this] { Click(); };
-    SetColor(clWindow);
-}
-
-String TEdit::Text() const { return vcl::FromQString(LineEdit(Peer().widget)->text()); }
-void TEdit::SetText(const String& text)
-{
-    LineEdit(Peer().widget)->setText(vcl::ToQString(text));
-    TextChanged();
-}
-bool TEdit::ReadOnly() const { return LineEdit(Peer().widget)->isReadOnly(); }
-void TEdit::SetReadOnly(bool readOnly) { LineEdit(Peer().widget)->setReadOnly(readOnly); }
-
-// ---- TLabel ---------------------------------------------------------------
-
-TLabel::TLabel(TForm& owner) : TControl(owner, new vcl::ControlPeer(new QLabel))
-{
-    Peer().widget->setAutoFillBackground(true);
-    Label(Peer().widget)->setWordWrap(false);
-}
-
-String TLabel::Caption() const { return vcl::FromQString(Label(Peer().widget)->text()); }
-
-void TLabel::SetCaption(const String& caption)
-{
-    Label(Peer().widget)->setText(vcl::ToQString(caption));
-    TextChanged();
-}
-
-// Fits the text's advance and the font's line height. An empty label keeps
-// its size: there is nothing to fit.
-void TLabel::TextChanged()
-{
-    Describe();
-    const QString text = Label(Peer().widget)->text();
-    if (text.isEmpty())
-        return;
-    const QFontMetrics metrics(Peer().widget->font());
-    SetBounds(Left(), Top(), metrics.horizontalAdvance(text), metrics.height());
-}
-
-// ---- TButton --------------------------------------------------------------
-
-TButton::TButton(TForm& owner) : TControl(owner, new vcl::ControlPeer(new QPushButton))
-{
-    QObject::connect(PushButton(Peer().widget), &QPushButton::clicked, Peer().widget, [this] { Click(); });
-    SetColor(clBtnFace);
-}
-
-String TButton::Caption() const { return vcl::FromQString(PushButton(Peer().widget)->text()); }
-void TButton::SetCaption(const String& caption)
-{
-    PushButton(Peer().widget)->setText(vcl::ToQString(caption));
-    TextChanged();
-}
+}  // namespace vcl

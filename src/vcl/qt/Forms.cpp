@@ -6,122 +6,122 @@
 #include "vcl/qt/Widgets.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QScrollArea>
 #include <QWindow>
-
-#include <algorithm>
-#include <vector>
 
 namespace vcl {
 
-FormWindow::FormWindow(TForm& form) : form_(form)
-{
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* client = new QWidget;
-    client->setAutoFillBackground(true);
-    setWidget(client);
-}
+namespace {
 
-void FormWindow::FitOuterFrame()
-{
-    if (frameFitted_ || windowHandle() == nullptr)
-        return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        return;
-    frameFitted_ = true;
-    resize(form_.Width() - frame.left() - frame.right(), form_.Height() - frame.top() - frame.bottom());
-    move(form_.Left(), form_.Top());
-}
+// The top-level window of a form: a scroll area whose one child, the client
+// area, holds the controls at their fixed positions.
+class FormWindow final : public QScrollArea {
+public:
+    explicit FormWindow(TForm& form) : form_(form)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        auto* client = new QWidget;
+        client->setAutoFillBackground(true);
+        setWidget(client);
+    }
+    QWidget* Client() const { return widget(); }
 
-bool FormWindow::event(QEvent* event)
-{
-    const bool handled = QScrollArea::event(event);
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        FitOuterFrame();
-    return handled;
-}
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QScrollArea::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            FitOuterFrame();
+        return handled;
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        QScrollArea::closeEvent(event);
+        if (event->isAccepted())
+            form_.Closed();
+    }
 
-void FormWindow::closeEvent(QCloseEvent* event)
-{
-    QScrollArea::closeEvent(event);
-    if (event->isAccepted())
-        form_.Closed();
-}
+private:
+    // Once the window system has told how thick its frame is, shrinks the
+    // client area so that the outer frame has the form's stored size, and
+    // puts the frame's corner at the stored position. Done once: after that
+    // the size is the user's.
+    void FitOuterFrame()
+    {
+        if (frameFitted_ || windowHandle() == nullptr)
+            return;
+        const QMargins frame = windowHandle()->frameMargins();
+        if (frame.isNull())
+            return;
+        frameFitted_ = true;
+        resize(form_.Width() - frame.left() - frame.right(), form_.Height() - frame.top() - frame.bottom());
+        move(form_.Left(), form_.Top());
+    }
 
-QWidget* WidgetOf(const TControl& control) { return control.Peer().widget; }
-QWidget* WindowOf(const TForm& form) { return &form.Window(); }
-QWidget* ClientOf(const TForm& form) { return form.Window().Client(); }
+    TForm& form_;
+    bool frameFitted_ = false;
+};
+
+class QtFormPeer final : public FormPeer {
+public:
+    explicit QtFormPeer(TForm& form) : window_(new FormWindow(form)) {}
+    ~QtFormPeer() override { delete window_; }
+
+    std::unique_ptr<ControlPeer> NewControl(TControl& control, ControlKind kind) override
+    {
+        return NewControlPeer(control, kind, window_->Client());
+    }
+    void SetCaption(const String& caption) override { window_->setWindowTitle(ToQString(caption)); }
+    // Where no frame is drawn (offscreen), the client area is the frame;
+    // under a window manager FitOuterFrame makes it so once the frame is
+    // known.
+    void SetBounds(int left, int top, int width, int height) override
+    {
+        window_->move(left, top);
+        window_->resize(width, height);
+    }
+    void SetColor(TColor color) override
+    {
+        QPalette palette = window_->Client()->palette();
+        palette.setColor(QPalette::Window, ToQColor(color));
+        window_->Client()->setPalette(palette);
+    }
+    void SetIcon(const TIcon& icon) override { window_->setWindowIcon(LoadIcon(icon)); }
+    void SetHorzScrollBarVisible(bool visible) override
+    {
+        window_->setHorizontalScrollBarPolicy(visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+    void SetTabOrder(const std::vector<TControl*>& chain) override
+    {
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(WidgetOf(*chain[i - 1]), WidgetOf(*chain[i]));
+    }
+    TextExtent MeasureText(const TFont& font, const String& text) override
+    {
+        const QFontMetrics metrics(ToQFont(font));
+        return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    }
+    void Show(TextExtent extent) override
+    {
+        window_->Client()->setMinimumSize(extent.width, extent.height);
+        window_->show();
+    }
+    void Close() override { window_->close(); }
+
+    FormWindow* Window() const { return window_; }
+
+private:
+    FormWindow* window_;  // owned; a Qt widget is deleted, not held by value
+};
+
+}  // namespace
+
+std::unique_ptr<FormPeer> NewFormPeer(TForm& form) { return std::make_unique<QtFormPeer>(form); }
+
+QWidget* WindowOf(const TForm& form) { return static_cast<QtFormPeer&>(form.Peer()).Window(); }
+QWidget* ClientOf(const TForm& form) { return static_cast<QtFormPeer&>(form.Peer()).Window()->Client(); }
 
 }  // namespace vcl
-
-// ---- TForm ----------------------------------------------------------------
-
-TForm::TForm() : window_(new vcl::FormWindow(*this)) {}
-
-TForm::~TForm()
-{
-    controls_.clear();  // each control deletes its widget before the window goes
-    delete window_;
-}
-
-String TForm::Caption() const { return vcl::FromQString(window_->windowTitle()); }
-void TForm::SetCaption(const String& caption) { window_->setWindowTitle(vcl::ToQString(caption)); }
-
-void TForm::SetBounds(int left, int top, int width, int height)
-{
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    window_->move(left, top);
-    window_->resize(width, height);
-}
-
-void TForm::SetColor(TColor color)
-{
-    color_ = color;
-    QPalette palette = window_->Client()->palette();
-    palette.setColor(QPalette::Window, vcl::ToQColor(color));
-    window_->Client()->setPalette(palette);
-}
-
-void TForm::SetFont(const TFont& font)
-{
-    font_ = font;
-    window_->Client()->setFont(vcl::ToQFont(font));
-}
-
-void TForm::SetIcon(const TIcon& icon)
-{
-    icon_ = icon;
-    window_->setWindowIcon(vcl::LoadIcon(icon));
-}
-
-void TForm::SetHorzScrollBarVisible(bool visible)
-{
-    horzScrollBarVisible_ = visible;
-    window_->setHorizontalScrollBarPolicy(visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-}
-
-void TForm::ApplyTabOrder()
-{
-    const std::vector<TControl*> chain = TabChain();
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(vcl::WidgetOf(*chain[i - 1]), vcl::WidgetOf(*chain[i]));
-}
-
-void TForm::Show()
-{
-    // The scrollable extent is what the controls cover, so a shorter window
-    // scrolls down to the lowest control.
-    QRect extent;
-    for (const auto& control : controls_)
-        extent |= QRect(control->Left(), control->Top(), control->Width(), control->Height());
-    window_->Client()->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
-    visible_ = true;
-    window_->show();
-}
-
-void TForm::Close() { window_->close(); }

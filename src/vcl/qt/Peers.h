@@ -1,48 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Qt side of the application, forms and controls, shared by the Qt
-// implementation's sources.
+// How the Qt implementation's sources make each other's peers.
 #pragma once
 
-#include "vcl/Forms.h"
+#include "vcl/Peers.h"
 
-#include <QScrollArea>
-#include <QWidget>
+class QWidget;
 
 namespace vcl {
 
-// A control's widget, owned by the control.
-struct ControlPeer {
-    explicit ControlPeer(QWidget* w) : widget(w) {}
-    ~ControlPeer() { delete widget; }
-    ControlPeer(const ControlPeer&) = delete;
-    ControlPeer& operator=(const ControlPeer&) = delete;
-    QWidget* widget;
-};
+// A control's widget (a line edit, a label or a push button) on a form's
+// client area (Controls.cpp).
+std::unique_ptr<ControlPeer> NewControlPeer(TControl& control, ControlKind kind, QWidget* client);
 
-// The top-level window of a form: a scroll area whose one child, the client
-// area, holds the controls at their fixed positions.
-class FormWindow final : public QScrollArea {
-public:
-    explicit FormWindow(TForm& form);
-    QWidget* Client() const { return widget(); }
-
-    // Once the window system has told how thick its frame is, shrinks the
-    // client area so that the outer frame has the form's stored size, and
-    // puts the frame's corner at the stored position. Done once: after that
-    // the size is the user's.
-    void FitOuterFrame();
-
-protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    TForm& form_;
-    bool frameFitted_ = false;
-};
-
-// Installs the platform's own texts in the program's language, once, where
-// Qt ships them; called when first needed (by a message box).
-void LoadPlatformTranslation();
+// A form's window (Forms.cpp).
+std::unique_ptr<FormPeer> NewFormPeer(TForm& form);
 
 }  // namespace vcl

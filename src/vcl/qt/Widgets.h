@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Qt widgets behind the layer's objects. The implementation's own
-// sources use it, and it is how tests of this implementation reach inside
-// (a driver clicks the widgets and reads what they show); the program's
-// code outside src/vcl/qt never includes it.
+// The Qt widgets behind the layer's objects: how tests of this
+// implementation reach inside (a driver clicks the widgets and reads what
+// they show). The program's code outside src/vcl/qt never includes it.
 #pragma once
 
 #include "vcl/Controls.h"

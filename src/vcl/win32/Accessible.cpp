@@ -232,23 +232,21 @@ AccessibleTexts::~AccessibleTexts()
 }
 
 // A change is announced only once the window is on screen: before that no
-// screen reader can have read the old name.
-void AccessibleTexts::SetName(const std::wstring& name)
+// screen reader can have read the old text.
+void AccessibleTexts::Change(std::wstring& text, const std::wstring& value, DWORD event)
 {
-    if (name == name_)
+    if (value == text)
         return;
-    name_ = name;
-    if (IsWindowVisible(hwnd_))
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+    text = value;
+    if (hwnd_ != nullptr && IsWindowVisible(hwnd_))
+        NotifyWinEvent(event, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
+
+void AccessibleTexts::SetName(const std::wstring& name) { Change(name_, name, EVENT_OBJECT_NAMECHANGE); }
 
 void AccessibleTexts::SetDescription(const std::wstring& description)
 {
-    if (description == description_)
-        return;
-    description_ = description;
-    if (IsWindowVisible(hwnd_))
-        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+    Change(description_, description, EVENT_OBJECT_DESCRIPTIONCHANGE);
 }
 
 LRESULT AccessibleTexts::Answer(WPARAM flags, LPARAM objectId)

@@ -23,11 +23,13 @@ class AccessibleObject;
 class AccessibleTexts {
 public:
     // role: a ROLE_SYSTEM_... value, or 0 for the standard object's.
-    AccessibleTexts(HWND hwnd, LONG role) : hwnd_(hwnd), role_(role) {}
+    explicit AccessibleTexts(LONG role) : role_(role) {}
     ~AccessibleTexts();
     AccessibleTexts(const AccessibleTexts&) = delete;
     AccessibleTexts& operator=(const AccessibleTexts&) = delete;
 
+    // The control's window, once it is made.
+    void Attach(HWND hwnd) { hwnd_ = hwnd; }
     // Empty: the standard object's own (a button's caption, a box's label).
     void SetName(const std::wstring& name);
     void SetDescription(const std::wstring& description);
@@ -40,7 +42,9 @@ public:
     LRESULT Answer(WPARAM flags, LPARAM objectId);
 
 private:
-    HWND hwnd_;
+    void Change(std::wstring& text, const std::wstring& value, DWORD event);
+
+    HWND hwnd_ = nullptr;
     LONG role_;
     std::wstring name_;
     std::wstring description_;

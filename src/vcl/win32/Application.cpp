@@ -4,69 +4,10 @@
 #include "vcl/win32/Peers.h"
 #include "vcl/win32/Widgets.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
-
-TApplication* Application = nullptr;
+#include <cstdlib>
 
 namespace vcl {
-
-std::wstring Wide(const String& text)
-{
-    if (text.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-String Narrow(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    String narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                        nullptr);
-    return narrow;
-}
-
-COLORREF ToColorRef(TColor color)
-{
-    switch (color) {
-    case clBtnFace:
-        return GetSysColor(COLOR_BTNFACE);
-    case clWindow:
-        return GetSysColor(COLOR_WINDOW);
-    case clWindowText:
-        return GetSysColor(COLOR_WINDOWTEXT);
-    default:
-        return IsSystemColor(color) ? GetSysColor(COLOR_3DFACE) : static_cast<COLORREF>(color);
-    }
-}
-
-HFONT FontFor(const TFont& font, UINT dpi)
-{
-    ApplicationPeer& peer = Application->Peer();
-    std::wstring family = font.Name.empty() ? std::wstring(L"MS Shell Dlg 2") : Wide(font.Name);
-    if (const auto standIn = peer.standIns.find(family); standIn != peer.standIns.end())
-        family = standIn->second;
-    const int height = -Scale(std::max(1, std::abs(font.Height)), dpi);
-    HFONT& cached = peer.fonts[{family, height}];
-    if (cached == nullptr)
-        cached = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
-    return cached;
-}
-
-ApplicationPeer::~ApplicationPeer()
-{
-    for (const auto& [key, font] : fonts)
-        DeleteObject(font);
-}
 
 namespace {
 
@@ -89,7 +30,9 @@ bool FamilyInstalled(const std::wstring& family)
 }
 
 // Fonts that the program carries (RCDATA resources named FONT_...) become
-// usable by this process, for stand-ins that Windows may not have.
+// usable by this process, for stand-ins that Windows may not have. One
+// that cannot be loaded is passed over: Windows then draws in a font of
+// its own.
 BOOL CALLBACK LoadCarriedFont(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR)
 {
     if (IS_INTRESOURCE(name) || std::wstring(name).rfind(L"FONT_", 0) != 0)
@@ -101,14 +44,6 @@ BOOL CALLBACK LoadCarriedFont(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR)
     return TRUE;
 }
 
-String BaseName(const std::wstring& path)
-{
-    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    if (const auto dot = name.find_last_of(L'.'); dot != std::wstring::npos)
-        name.erase(dot);
-    return Narrow(name);
-}
-
 // Tab and Shift+Tab move the focus through a form's controls in their
 // TabOrder (the form does it itself: its controls are stacked in the order
 // they were made, the later on top, which is not their tab order); in the
@@ -117,8 +52,7 @@ String BaseName(const std::wstring& path)
 void Dispatch(MSG& message)
 {
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    wchar_t className[64] = {};
-    const std::wstring rootClass = root != nullptr && GetClassNameW(root, className, 64) > 0 ? className : L"";
+    const std::wstring rootClass = root != nullptr ? ClassOf(root) : L"";
     if (rootClass == formClassName && message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
         if (auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA)))
             window->MoveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
@@ -130,59 +64,80 @@ void Dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-}  // namespace
-
-}  // namespace vcl
-
 // The platform's own texts follow Windows' language, so settings.language
 // needs nothing here; nor does the no-display message, as Windows always
 // has a desktop.
-TApplication::TApplication(const char*, const TApplicationSettings& settings)
-    : peer_(std::make_unique<vcl::ApplicationPeer>()), icon_{"MAINICON"}
+class Win32ApplicationPeer final : public ApplicationPeer {
+public:
+    explicit Win32ApplicationPeer(const TApplicationSettings& settings);
+    ~Win32ApplicationPeer() override;
+
+    std::unique_ptr<FormPeer> NewForm(TForm& form) override { return std::make_unique<FormWindow>(form); }
+    void SetIcon(const TIcon& icon) override;
+    String ProgramFile() const override;
+    void Run() override;
+    void ProcessMessages() override;
+    void Terminate() override { PostQuitMessage(0); }
+    void ShowMessage(const String& caption, const String& text) override;
+    void ReportFailure(const String& caption, const String& text) override;
+
+    HFONT Font(const TFont& font, UINT dpi);
+
+private:
+    std::map<std::wstring, std::wstring> standIns_;  // missing family -> installed stand-in
+    std::map<std::pair<std::wstring, int>, HFONT> fonts_;
+};
+
+Win32ApplicationPeer::Win32ApplicationPeer(const TApplicationSettings& settings)
 {
-    Application = this;
-    peer_->instance = GetModuleHandleW(nullptr);
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    peer_->title = vcl::BaseName(path);
-
-    EnumResourceNamesW(peer_->instance, MAKEINTRESOURCEW(10), vcl::LoadCarriedFont, 0);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    EnumResourceNamesW(instance, MAKEINTRESOURCEW(10), LoadCarriedFont, 0);
     for (const auto& [family, standIn] : settings.fontSubstitutes)
-        if (!vcl::FamilyInstalled(vcl::Wide(family)))
-            peer_->standIns[vcl::Wide(family)] = vcl::Wide(standIn);
+        if (!FamilyInstalled(Wide(family)))
+            standIns_[Wide(family)] = Wide(standIn);
+}
 
-    peer_->largeIcon =
-        static_cast<HICON>(LoadImageW(peer_->instance, vcl::Wide(icon_.ResourceName).c_str(), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+Win32ApplicationPeer::~Win32ApplicationPeer()
+{
+    for (const auto& [key, font] : fonts_)
+        DeleteObject(font);
+    UnregisterClassW(formClassName, GetModuleHandleW(nullptr));
+}
+
+// The window class of forms carries the application icon, as its large
+// icon (the taskbar, Alt+Tab).
+void Win32ApplicationPeer::SetIcon(const TIcon& icon)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW formClass{};
     formClass.cbSize = sizeof formClass;
     formClass.style = CS_HREDRAW | CS_VREDRAW;
-    formClass.lpfnWndProc = vcl::FormWindow::Procedure;
-    formClass.hInstance = peer_->instance;
-    formClass.hIcon = peer_->largeIcon;
+    formClass.lpfnWndProc = FormWindow::Procedure;
+    formClass.hInstance = instance;
+    formClass.hIcon = static_cast<HICON>(LoadImageW(instance, Wide(icon.ResourceName).c_str(), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                    LR_DEFAULTCOLOR | LR_SHARED));
     formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    formClass.lpszClassName = vcl::formClassName;
-    RegisterClassExW(&formClass);
+    formClass.lpszClassName = formClassName;
+    if (RegisterClassExW(&formClass) == 0)
+        Application->Fail("RegisterClassEx, " + std::to_string(GetLastError()));
 }
 
-TApplication::~TApplication()
+String Win32ApplicationPeer::ProgramFile() const
 {
-    forms_.clear();
-    peer_.reset();
-    if (Application == this)
-        Application = nullptr;
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return Narrow(path);
 }
 
-void TApplication::Run()
+void Win32ApplicationPeer::Run()
 {
-    if (MainForm() == nullptr || !MainForm()->Visible())
-        return;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
-        vcl::Dispatch(message);
+        Dispatch(message);
 }
 
-void TApplication::ProcessMessages()
+void Win32ApplicationPeer::ProcessMessages()
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -190,10 +145,48 @@ void TApplication::ProcessMessages()
             PostQuitMessage(static_cast<int>(message.wParam));  // for Run, if it runs
             return;
         }
-        vcl::Dispatch(message);
+        Dispatch(message);
     }
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+// Windows' own message box: modal to the main window, which it disables
+// while open; its button's text follows Windows' language.
+void Win32ApplicationPeer::ShowMessage(const String& caption, const String& text)
+{
+    HWND owner = Application->MainForm() != nullptr ? WindowOf(*Application->MainForm()) : nullptr;
+    MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_APPLMODAL);
+}
 
-String TApplication::Title() const { return peer_->title; }
+void Win32ApplicationPeer::ReportFailure(const String& caption, const String& text)
+{
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+// A font that cannot be made is replaced by Windows' own for dialogs: the
+// window stays readable.
+HFONT Win32ApplicationPeer::Font(const TFont& font, UINT dpi)
+{
+    std::wstring family = font.Name.empty() ? std::wstring(L"MS Shell Dlg 2") : Wide(font.Name);
+    if (const auto standIn = standIns_.find(family); standIn != standIns_.end())
+        family = standIn->second;
+    const int height = -Scale(std::max(1, std::abs(font.Height)), dpi);
+    HFONT& cached = fonts_[{family, height}];
+    if (cached == nullptr)
+        cached = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+    return cached != nullptr ? cached : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+}  // namespace
+
+HFONT FontFor(const TFont& font, UINT dpi)
+{
+    return static_cast<Win32ApplicationPeer&>(Application->Peer()).Font(font, dpi);
+}
+
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char*, const TApplicationSettings& settings)
+{
+    return std::make_unique<Win32ApplicationPeer>(settings);
+}
+
+}  // namespace vcl

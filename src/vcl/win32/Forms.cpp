@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace vcl {
@@ -20,13 +21,100 @@ namespace {
 constexpr int scrollLinePixels = 20;
 constexpr int wheelNotchPixels = 40;
 
+// Control identifiers start above the dialog manager's own (IDOK, IDCANCEL...).
+constexpr int firstControlId = 100;
+
 }  // namespace
 
-FormWindow::FormWindow(TForm& form) : form_(form)
+FormWindow::FormWindow(TForm& form) : form_(form), nextControlId_(firstControlId)
 {
-    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, formClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                            Application->Peer().instance, this);
+    hwnd_ = CreateWindowExW(0, formClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (hwnd_ == nullptr)
+        Application->Fail("CreateWindowEx " + Narrow(formClassName) + ", " + std::to_string(GetLastError()));
+}
+
+FormWindow::~FormWindow()
+{
+    if (toolTips_ != nullptr && IsWindow(toolTips_))
+        DestroyWindow(toolTips_);
+    if (IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+    for (const auto& [color, brush] : brushes_)
+        DeleteObject(brush);
+}
+
+std::unique_ptr<ControlPeer> FormWindow::NewControl(TControl& control, ControlKind kind)
+{
+    return std::make_unique<Win32ControlPeer>(control, kind, *this);
+}
+
+void FormWindow::SetCaption(const String& caption) { SetWindowTextW(hwnd_, Wide(caption).c_str()); }
+
+// The outer frame, title bar included, scaled for the screen's density.
+void FormWindow::SetBounds(int left, int top, int width, int height)
+{
+    const UINT dpi = Dpi();
+    SetWindowPos(hwnd_, nullptr, Scale(left, dpi), Scale(top, dpi), Scale(width, dpi), Scale(height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetColor(TColor) { InvalidateRect(hwnd_, nullptr, TRUE); }
+
+// The title bar shows the form's icon at the picture's own size (Windows
+// scales it); the taskbar and Alt+Tab the window class's, the
+// application's.
+void FormWindow::SetIcon(const TIcon& icon)
+{
+    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), Wide(icon.ResourceName).c_str(), IMAGE_ICON,
+                                                0, 0, LR_DEFAULTCOLOR | LR_SHARED));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+TextExtent FormWindow::MeasureText(const TFont& font, const String& text)
+{
+    const std::wstring wide = Wide(text);
+    const UINT dpi = Dpi();
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ previous = SelectObject(dc, FontFor(font, dpi));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd_, dc);
+    return {Unscale(size.cx, dpi), Unscale(metrics.tmHeight, dpi)};
+}
+
+// The controls' windows are made now, all together. A child window goes
+// under its siblings when it is made: the last control first, so that
+// later controls lie over earlier ones where they overlap (each swatch
+// over its left-hand neighbour).
+void FormWindow::Show(TextExtent extent)
+{
+    extent_ = extent;
+    const auto& controls = form_.Controls();
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control)
+        static_cast<Win32ControlPeer&>((*control)->Peer()).Handle();
+    UpdateScrollBar();
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+    for (const TControl* control : form_.TabChain())
+        if (control->Visible()) {
+            control->Peer().Focus();
+            break;
+        }
+}
+
+void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+RECT FormWindow::Placed(int left, int top, int width, int height) const
+{
+    const UINT dpi = Dpi();
+    const int x = Scale(left, dpi), y = Scale(top, dpi) - scroll_;
+    return {x, y, x + Scale(width, dpi), y + Scale(height, dpi)};
 }
 
 void FormWindow::MakeToolTips()
@@ -37,27 +125,12 @@ void FormWindow::MakeToolTips()
     InitCommonControlsEx(&classes);
     toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                Application->Peer().instance, nullptr);
+                                GetModuleHandleW(nullptr), nullptr);
+    // Without it the window works on, without hints.
+    if (toolTips_ == nullptr)
+        return;
     for (const auto& control : form_.Controls())
-        control->SetHint(control->Hint());  // adds its tool
-}
-
-FormWindow::~FormWindow()
-{
-    if (IsWindow(toolTips_))
-        DestroyWindow(toolTips_);
-    if (IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
-    }
-    for (const auto& [color, brush] : brushes_)
-        DeleteObject(brush);
-}
-
-UINT FormWindow::Dpi() const
-{
-    const UINT dpi = GetDpiForWindow(hwnd_);
-    return dpi != 0 ? dpi : 96;
+        static_cast<Win32ControlPeer&>(control->Peer()).SetToolTip(control->Hint());
 }
 
 HBRUSH FormWindow::Brush(TColor color)
@@ -68,24 +141,14 @@ HBRUSH FormWindow::Brush(TColor color)
     return brush;
 }
 
-void FormWindow::Place(const TControl& control) const
-{
-    const UINT dpi = Dpi();
-    SetWindowPos(control.Peer().hwnd, nullptr, Scale(control.Left(), dpi), Scale(control.Top(), dpi) - scroll_,
-                 Scale(control.Width(), dpi), Scale(control.Height(), dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
+// The range runs from the first pixel to the last: a window exactly as
+// tall as its controls has nothing to scroll.
 void FormWindow::UpdateScrollBar()
 {
-    int bottom = 0;
-    for (const auto& control : form_.Controls())
-        bottom = std::max(bottom, control->Top() + control->Height());
     RECT client{};
     GetClientRect(hwnd_, &client);
-    // The range runs from the first pixel to the last: a window exactly as
-    // tall as its controls has nothing to scroll.
     SCROLLINFO info{
-        sizeof info, SIF_RANGE | SIF_PAGE, 0, Scale(bottom, Dpi()) - 1, static_cast<UINT>(client.bottom), 0, 0};
+        sizeof info, SIF_RANGE | SIF_PAGE, 0, Scale(extent_.height, Dpi()) - 1, static_cast<UINT>(client.bottom), 0, 0};
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
     ScrollTo(scroll_);
 }
@@ -102,7 +165,7 @@ void FormWindow::ScrollTo(int position)
     SCROLLINFO pos{sizeof pos, SIF_POS, 0, 0, 0, position, 0};
     SetScrollInfo(hwnd_, SB_VERT, &pos, TRUE);
     for (const auto& control : form_.Controls())
-        Place(*control);
+        control->Peer().Place(control->Left(), control->Top(), control->Width(), control->Height());
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -114,37 +177,29 @@ void FormWindow::TurnWheel(int delta)
     wheelScrolled_ = pixels;
 }
 
-void FormWindow::Rescale()
-{
-    const UINT dpi = Dpi();
-    for (const auto& control : form_.Controls()) {
-        SendMessageW(control->Peer().hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control->Font(), dpi)), TRUE);
-        control->SetFont(control->Font());  // labels fit their text again
-        Place(*control);
-    }
-    UpdateScrollBar();
-}
-
 void FormWindow::MoveFocus(int step)
 {
-    std::vector<TControl*> chain;
-    for (TControl* control : form_.TabChain())
-        if (IsWindowVisible(control->Peer().hwnd) && IsWindowEnabled(control->Peer().hwnd))
-            chain.push_back(control);
+    std::vector<HWND> chain;
+    for (const TControl* control : form_.TabChain()) {
+        HWND hwnd = WindowOf(*control);
+        if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+            chain.push_back(hwnd);
+    }
     if (chain.empty())
         return;
     const auto count = static_cast<int>(chain.size());
-    const auto focused = std::find_if(chain.begin(), chain.end(),
-                                      [](const TControl* control) { return control->Peer().hwnd == GetFocus(); });
+    const auto focused = std::find(chain.begin(), chain.end(), GetFocus());
     const int from = focused == chain.end() ? (step > 0 ? -1 : 0) : static_cast<int>(focused - chain.begin());
-    SetFocus(chain[static_cast<std::size_t>(((from + step) % count + count) % count)]->Peer().hwnd);
+    SetFocus(chain[static_cast<std::size_t>(((from + step) % count + count) % count)]);
 }
 
-TControl* FormWindow::ControlOf(HWND hwnd) const
+Win32ControlPeer* FormWindow::PeerOf(HWND hwnd) const
 {
-    for (const auto& control : form_.Controls())
-        if (control->Peer().hwnd == hwnd)
-            return control.get();
+    for (const auto& control : form_.Controls()) {
+        auto& peer = static_cast<Win32ControlPeer&>(control->Peer());
+        if (peer.Made() && peer.Handle() == hwnd)
+            return &peer;
+    }
     return nullptr;
 }
 
@@ -163,17 +218,20 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam != 0)
-            if (TControl* control = ControlOf(reinterpret_cast<HWND>(lParam)))
-                control->Click();
+        if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) {
+            if (HIWORD(wParam) == BN_CLICKED)
+                peer->Control().Click();
+            else if (HIWORD(wParam) == EN_CHANGE)
+                peer->Control().TextEdited(Narrow(TextOf(peer->Handle())));
+        }
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        if (TControl* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
+        if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) {
             auto* dc = reinterpret_cast<HDC>(wParam);
-            SetBkColor(dc, ToColorRef(control->Color()));
-            SetTextColor(dc, ToColorRef(control->TextColor()));
-            return reinterpret_cast<LRESULT>(Brush(control->Color()));
+            SetBkColor(dc, ToColorRef(peer->Control().Color()));
+            SetTextColor(dc, ToColorRef(peer->Control().TextColor()));
+            return reinterpret_cast<LRESULT>(Brush(peer->Control().Color()));
         }
         break;
     case WM_ERASEBKGND: {
@@ -222,8 +280,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     // hints are first needed, and where the controls' pointers are chosen.
     case WM_SETCURSOR: {
         MakeToolTips();
-        const TControl* control = ControlOf(reinterpret_cast<HWND>(wParam));
-        if (control != nullptr && control->Cursor() == TCursor::crArrow && LOWORD(lParam) == HTCLIENT) {
+        const Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(wParam));
+        if (peer != nullptr && peer->Control().Cursor() == TCursor::crArrow && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
             return TRUE;
         }
@@ -233,7 +291,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        Rescale();
+        form_.Rescaled();
+        UpdateScrollBar();
         return 0;
     }
     default:
@@ -242,78 +301,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-HWND WindowOf(const TControl& control) { return control.Peer().hwnd; }
-HWND WindowOf(const TForm& form) { return form.Window().Handle(); }
-HWND ToolTipsOf(const TForm& form) { return form.Window().ToolTips(); }
+HWND WindowOf(const TForm& form) { return static_cast<FormWindow&>(form.Peer()).Handle(); }
+HWND ToolTipsOf(const TForm& form) { return static_cast<FormWindow&>(form.Peer()).ToolTips(); }
 
 }  // namespace vcl
-
-TForm::TForm() : window_(new vcl::FormWindow(*this)) {}
-
-TForm::~TForm()
-{
-    controls_.clear();  // each control destroys its window before the form's goes
-    delete window_;
-}
-
-String TForm::Caption() const
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window_->Handle(), text, 256);
-    return vcl::Narrow(text);
-}
-
-void TForm::SetCaption(const String& caption) { SetWindowTextW(window_->Handle(), vcl::Wide(caption).c_str()); }
-
-// The outer frame, title bar included, scaled for the screen's density.
-void TForm::SetBounds(int left, int top, int width, int height)
-{
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    const UINT dpi = window_->Dpi();
-    SetWindowPos(window_->Handle(), nullptr, vcl::Scale(left, dpi), vcl::Scale(top, dpi), vcl::Scale(width, dpi),
-                 vcl::Scale(height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm::SetColor(TColor color)
-{
-    color_ = color;
-    InvalidateRect(window_->Handle(), nullptr, TRUE);
-}
-
-void TForm::SetFont(const TFont& font) { font_ = font; }
-
-// The title bar shows the form's icon; the taskbar and Alt+Tab the
-// application's, as the window class's large icon.
-void TForm::SetIcon(const TIcon& icon)
-{
-    icon_ = icon;
-    // At the picture's own size: Windows scales it for the title bar.
-    HICON small = static_cast<HICON>(LoadImageW(Application->Peer().instance, vcl::Wide(icon.ResourceName).c_str(),
-                                                IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_SHARED));
-    SendMessageW(window_->Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    SendMessageW(window_->Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Application->Peer().largeIcon));
-}
-
-// The window never has a horizontal scroll bar; nothing to do either way.
-void TForm::SetHorzScrollBarVisible(bool visible) { horzScrollBarVisible_ = visible; }
-
-// The form moves the focus itself, in the TabChain's order (MoveFocus).
-void TForm::ApplyTabOrder() {}
-
-void TForm::Show()
-{
-    visible_ = true;
-    window_->UpdateScrollBar();
-    ShowWindow(window_->Handle(), SW_SHOW);
-    UpdateWindow(window_->Handle());
-    for (const TControl* control : TabChain())
-        if (control->Visible()) {
-            SetFocus(control->Peer().hwnd);
-            break;
-        }
-}
-
-void TForm::Close() { SendMessageW(window_->Handle(), WM_CLOSE, 0, 0); }

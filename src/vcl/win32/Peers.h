@@ -1,103 +1,126 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Win32 side of the application, forms and controls, shared by the
-// Win32 implementation's sources.
+// The Win32 implementation's peers, shared by its sources and reached by
+// its tests through Widgets.h.
 #pragma once
 
-#include "vcl/Controls.h"
-#include "vcl/Forms.h"
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
+#include "vcl/Peers.h"
 #include "vcl/win32/Accessible.h"
+#include "vcl/win32/Convert.h"
 
 #include <map>
-#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+class TControl;
+class TForm;
 
 namespace vcl {
 
-std::wstring Wide(const String& text);
-String Narrow(const std::wstring& text);
+class FormWindow;
 
-// A system color's value from the desktop's settings; other colors as they
-// are (a TColor is a COLORREF).
-COLORREF ToColorRef(TColor color);
+// A control's window. It is made when the form first shows, or when
+// something first needs it (Handle), with the whole of the control's state
+// at once: one CreateWindowEx instead of a dozen calls, each a round trip
+// to the window server.
+class Win32ControlPeer final : public ControlPeer {
+public:
+    Win32ControlPeer(TControl& control, ControlKind kind, FormWindow& form);
+    ~Win32ControlPeer() override;
 
-// A font for a pixel density: the family, or its stand-in where the family
-// is not installed; owned by the application, shared by every control.
-HFONT FontFor(const TFont& font, UINT dpi);
+    void SetName(const String&) override {}
+    void Place(int left, int top, int width, int height) override;
+    void SetText(const String& text) override;
+    void SetFont(const TFont& font) override;
+    void SetColors(TColor background, TColor text) override;
+    void SetVisible(bool visible) override;
+    void SetReadOnly(bool readOnly) override;
+    void SetCursor(TCursor) override {}  // the form answers WM_SETCURSOR from the control's state
+    void SetToolTip(const String& hint) override;
+    void SetAccessibleName(const String& name) override;
+    void SetAccessibleDescription(const String& description) override;
+    void Focus() override;
 
-// Pixels at 96 pixels per inch to the window's pixels, and back.
-inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
-inline int Unscale(int value, UINT dpi) { return MulDiv(value, 96, static_cast<int>(dpi)); }
+    // The control's window, made if it is not yet.
+    HWND Handle();
+    bool Made() const { return hwnd_ != nullptr; }
+    TControl& Control() const { return control_; }
+    ControlKind Kind() const { return kind_; }
 
-enum class ControlKind { Edit, Label, Button };
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void UpdateTool();
 
-struct ControlPeer {
-    ControlKind kind;
-    HWND hwnd = nullptr;
-    bool pressed = false;  // a left button went down on it
-    std::unique_ptr<AccessibleTexts> accessible;
-    ~ControlPeer();
+    TControl& control_;
+    ControlKind kind_;
+    FormWindow& form_;
+    HWND hwnd_ = nullptr;
+    bool pressed_ = false;  // a left button went down on it
+    AccessibleTexts accessible_;
 };
 
-// A form's top-level window. The controls sit directly on it.
-class FormWindow {
+// A form's top-level window, with one window procedure for all forms; the
+// controls sit directly on it.
+class FormWindow final : public FormPeer {
 public:
     explicit FormWindow(TForm& form);
-    ~FormWindow();
-    FormWindow(const FormWindow&) = delete;
-    FormWindow& operator=(const FormWindow&) = delete;
+    ~FormWindow() override;
+
+    std::unique_ptr<ControlPeer> NewControl(TControl& control, ControlKind kind) override;
+    void SetCaption(const String& caption) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetColor(TColor color) override;
+    void SetIcon(const TIcon& icon) override;
+    void SetHorzScrollBarVisible(bool) override {}               // a form never has a horizontal scroll bar
+    void SetTabOrder(const std::vector<TControl*>&) override {}  // Tab follows the form's TabChain (MoveFocus)
+    TextExtent MeasureText(const TFont& font, const String& text) override;
+    void Show(TextExtent extent) override;
+    void Close() override;
 
     HWND Handle() const { return hwnd_; }
+    UINT Dpi() const { return vcl::Dpi(hwnd_); }
     // The tool tip control, made when the pointer first comes over the
     // window (nothing the first paint needs); null until then.
     HWND ToolTips() const { return toolTips_; }
-    UINT Dpi() const;
-    // A solid brush of a color, kept while the window lives.
-    HBRUSH Brush(TColor color);
-    // Places a control at its bounds, scaled and shifted by the scroll.
-    void Place(const TControl& control) const;
+    // A control's rectangle in the client area, scaled and scrolled.
+    RECT Placed(int left, int top, int width, int height) const;
     // Gives the focus to the next control of the tab chain that can take
     // it (step 1) or the one before (-1), round the end.
     void MoveFocus(int step);
-    // The controls' lowest edge against the client area: shows the
-    // vertical scroll bar where they do not fit.
-    void UpdateScrollBar();
+    // A solid brush of a color, kept while the window lives.
+    HBRUSH Brush(TColor color);
+    // Placed on each control's peer as it is made.
+    int NextControlId() { return nextControlId_++; }
+
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    TControl* ControlOf(HWND hwnd) const;
+    Win32ControlPeer* PeerOf(HWND hwnd) const;
+    void UpdateScrollBar();
     void ScrollTo(int position);
     void TurnWheel(int delta);
-    void Rescale();
     void MakeToolTips();
 
     TForm& form_;
     HWND hwnd_ = nullptr;
     HWND toolTips_ = nullptr;
     std::map<TColor, HBRUSH> brushes_;
-    int scroll_ = 0;  // pixels scrolled down
+    TextExtent extent_;  // what the controls cover
+    int scroll_ = 0;     // pixels scrolled down
     // The wheel's turns since the window opened, and the pixels they have
     // scrolled: fine steps of a touchpad add up until they make a pixel.
     long long wheelTurned_ = 0;
     long long wheelScrolled_ = 0;
-};
-
-struct ApplicationPeer {
-    HINSTANCE instance = nullptr;
-    String title;
-    std::map<std::wstring, std::wstring> standIns;  // missing family -> installed stand-in
-    std::map<std::pair<std::wstring, int>, HFONT> fonts;
-    HICON largeIcon = nullptr;  // MAINICON
-    ~ApplicationPeer();
+    int nextControlId_;
 };
 
 // The window class of forms, registered once.
 extern const wchar_t* const formClassName;
+
+// A font for a pixel density: the family, or its stand-in where the family
+// is not installed; owned by the application, shared by every control.
+HFONT FontFor(const TFont& font, UINT dpi);
 
 }  // namespace vcl

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Win32 windows behind the layer's objects. The implementation's own
-// sources use it, and it is how tests of this implementation reach inside
-// (a driver clicks the windows and reads what they show); the program's
-// code outside src/vcl/win32 never includes it.
+// The Win32 windows behind the layer's objects: how tests of this
+// implementation reach inside (a driver clicks the windows and reads what
+// they show). The program's code outside src/vcl/win32 never includes it.
 #pragma once
 
 #include "vcl/Controls.h"
@@ -15,8 +14,8 @@
 
 namespace vcl {
 
-HWND WindowOf(const TControl& control);
+HWND WindowOf(const TControl& control);  // made if it is not yet
 HWND WindowOf(const TForm& form);
-HWND ToolTipsOf(const TForm& form);
+HWND ToolTipsOf(const TForm& form);  // null until the pointer first came over the form
 
 }  // namespace vcl

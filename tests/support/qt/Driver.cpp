@@ -61,18 +61,7 @@ Picture ToPicture(const QImage& image)
 
 }  // namespace
 
-void WindowTest::SetUp()
-{
-    ResetExerciseState();
-    Application->CreateForm(fm);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(vcl::WindowOf(*fm)));
-}
-
-void WindowTest::TearDown()
-{
-    Application->Release(fm);
-    ResetExerciseState();
-}
+bool WaitUntilShown(const TForm& form) { return QTest::qWaitForWindowExposed(vcl::WindowOf(form)); }
 
 // The click goes to the top-level window at the widget's place, as the
 // window system delivers it: Qt then finds the widget under the pointer and
@@ -112,10 +101,10 @@ void TurnWheel(const TForm& form, int delta)
     QApplication::processEvents();
 }
 
-void PressKey(char key)
+void PressKey(const TForm& form, char key)
 {
     QWidget* target =
-        QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : vcl::WindowOf(*fm);
+        QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : vcl::WindowOf(form);
     QWindow* window = target->window()->windowHandle();
     switch (key) {
     case '\t':
@@ -137,22 +126,7 @@ void PressKey(char key)
 
 void FocusOn(const TControl* control) { W(control)->setFocus(Qt::TabFocusReason); }
 
-const TControl* FocusedControl()
-{
-    const QWidget* focused = vcl::WindowOf(*fm)->focusWidget();
-    for (const auto& control : fm->Controls())
-        if (W(control.get()) == focused)
-            return control.get();
-    return nullptr;
-}
-
-std::vector<std::string> FocusChain(const TControl* from, std::size_t count)
-{
-    std::vector<std::string> names;
-    for (QWidget* widget = W(from); names.size() < count; widget = widget->nextInFocusChain())
-        names.push_back(widget->objectName().toStdString());
-    return names;
-}
+bool HasFocus(const TControl& control) { return vcl::WindowOf(control.Owner())->focusWidget() == W(&control); }
 
 void TypeInto(const TControl* control, const std::string& text)
 {
@@ -183,7 +157,7 @@ std::string HintAfterResting(const TControl* control)
 
 void ProcessEvents() { QApplication::processEvents(); }
 
-void Soon(std::function<void()> step) { QTimer::singleShot(0, vcl::WindowOf(*fm), std::move(step)); }
+void Soon(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
 
 void CloseFromFrame(const TForm& form) { vcl::WindowOf(form)->close(); }
 
@@ -233,8 +207,8 @@ void SettleAccessibleActions()
 {
     constexpr int animatedClickMs = 100;
     QTest::qWait(animatedClickMs + 20);
-    for (const auto& control : fm->Controls())
-        if (auto* button = qobject_cast<QAbstractButton*>(W(control.get())))
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
             while (button->isDown())
                 QTest::qWait(5);
 }
@@ -254,7 +228,7 @@ ShownControl Shown(const TControl* control)
     shown.top = widget->y();
     shown.width = widget->width();
     shown.height = widget->height();
-    shown.onClientArea = widget->parentWidget() == vcl::ClientOf(*fm);
+    shown.onClientArea = widget->parentWidget() == vcl::ClientOf(control->Owner());
     shown.visible = widget->isVisible();
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         shown.text = edit->text().toStdString();
@@ -295,6 +269,8 @@ ShownWindow Shown(const TForm& form)
     return shown;
 }
 
+bool WindowHasFrame() { return true; }
+
 void ResizeWindow(const TForm& form, int width, int height)
 {
     vcl::WindowOf(form)->resize(width, height);
@@ -303,12 +279,12 @@ void ResizeWindow(const TForm& form, int width, int height)
 
 TColor Drawn(TColor color) { return FromQColor(vcl::ToQColor(color)); }
 
-int TextWidth(const TFont& font, const std::string& text)
+int TextWidth(const TForm&, const TFont& font, const std::string& text)
 {
     return QFontMetrics(vcl::ToQFont(font)).horizontalAdvance(vcl::ToQString(text));
 }
 
-int LineHeight(const TFont& font) { return QFontMetrics(vcl::ToQFont(font)).height(); }
+int LineHeight(const TForm&, const TFont& font) { return QFontMetrics(vcl::ToQFont(font)).height(); }
 
 Picture WindowIcon(const TForm& form) { return ToPicture(vcl::WindowOf(form)->windowIcon().pixmap(32, 32).toImage()); }
 

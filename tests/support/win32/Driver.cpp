@@ -6,6 +6,7 @@
 // the windows' own IAccessible objects.
 #include "support/Driver.h"
 
+#include "vcl/win32/Convert.h"
 #include "vcl/win32/Widgets.h"
 
 #include <commctrl.h>
@@ -17,48 +18,17 @@
 
 namespace {
 
+using vcl::ClassOf;
+using vcl::Dpi;
+using vcl::FromColorRef;
+using vcl::Narrow;
+using vcl::Wide;
+
 HWND H(const TControl* control) { return vcl::WindowOf(*control); }
-HWND Form() { return vcl::WindowOf(*fm); }
 void Pump() { Application->ProcessMessages(); }
 
-std::wstring Wide(const std::string& text)
-{
-    std::wstring wide(text.size() + 1, L'\0');
-    wide.resize(static_cast<std::size_t>(
-                    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()))) -
-                1);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow(text.size() * 4 + 1, '\0');
-    narrow.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(),
-                                                               static_cast<int>(narrow.size()), nullptr, nullptr)) -
-                  1);
-    return narrow;
-}
-
-std::string TextOf(HWND hwnd)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
-}
-
-std::wstring ClassOf(HWND hwnd)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
-
-UINT Dpi(HWND hwnd)
-{
-    const UINT dpi = GetDpiForWindow(hwnd);
-    return dpi != 0 ? dpi : 96;
-}
-int Unscale(int value, HWND hwnd) { return MulDiv(value, 96, static_cast<int>(Dpi(hwnd))); }
+std::string TextOf(HWND hwnd) { return Narrow(vcl::TextOf(hwnd)); }
+int Unscale(int value, HWND hwnd) { return vcl::Unscale(value, Dpi(hwnd)); }
 
 // Windows hands mouse input only to a visible, enabled window whose
 // top-level window is enabled (a modal box disables its owner).
@@ -141,8 +111,6 @@ std::vector<HWND> ChildrenOf(HWND parent, const std::wstring& className)
     return children;
 }
 
-TColor FromColorRef(COLORREF color) { return static_cast<TColor>(color) & 0xFFFFFFU; }
-
 // What the window draws a control with: its parent answers the
 // WM_CTLCOLOR... message as it would for painting.
 std::pair<TColor, TColor> DrawnColors(HWND hwnd)
@@ -193,18 +161,10 @@ void Key(HWND target, UINT key, bool character)
 
 }  // namespace
 
-void WindowTest::SetUp()
+bool WaitUntilShown(const TForm& form)
 {
-    ResetExerciseState();
-    Application->CreateForm(fm);
     Pump();
-}
-
-void WindowTest::TearDown()
-{
-    Application->Release(fm);
-    ResetExerciseState();
-    Pump();
+    return IsWindowVisible(vcl::WindowOf(form)) != FALSE;
 }
 
 void ClickOn(const TControl* control) { ClickWindow(H(control)); }
@@ -229,7 +189,9 @@ void TurnWheel(const TForm& form, int delta)
     Pump();
 }
 
-void PressKey(char key)
+// The window system hands a key to the window with the focus (the open
+// box's, while there is one), whichever window was meant.
+void PressKey(const TForm&, char key)
 {
     HWND target = GetFocus();
     if (target == nullptr)
@@ -254,30 +216,7 @@ void PressKey(char key)
 
 void FocusOn(const TControl* control) { SetFocus(H(control)); }
 
-const TControl* FocusedControl()
-{
-    HWND focused = GetFocus();
-    for (const auto& control : fm->Controls())
-        if (H(control.get()) == focused)
-            return control.get();
-    return nullptr;
-}
-
-// Where the Tab key takes the focus, one press after another.
-std::vector<std::string> FocusChain(const TControl* from, std::size_t count)
-{
-    std::vector<std::string> names;
-    SetFocus(H(from));
-    for (; names.size() < count; Key(GetFocus(), VK_TAB, false)) {
-        HWND focused = GetFocus();
-        std::string name = Narrow(ClassOf(focused));
-        for (const auto& control : from->Owner().Controls())
-            if (H(control.get()) == focused)
-                name = control->Name();
-        names.push_back(name);
-    }
-    return names;
-}
+bool HasFocus(const TControl& control) { return GetFocus() == H(&control); }
 
 void TypeInto(const TControl* control, const std::string& text)
 {
@@ -306,18 +245,19 @@ void TypeInto(const TControl* control, const std::string& text)
 // window makes its tool tips only then.
 std::string HintAfterResting(const TControl* control)
 {
+    const TForm& form = control->Owner();
     SendMessageW(H(control), WM_SETCURSOR, reinterpret_cast<WPARAM>(H(control)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    if (vcl::ToolTipsOf(*fm) == nullptr)
+    if (vcl::ToolTipsOf(form) == nullptr)
         return "";
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.hwnd = vcl::WindowOf(*fm);
+    tool.hwnd = vcl::WindowOf(form);
     tool.uId = reinterpret_cast<UINT_PTR>(H(control));
     wchar_t text[256] = {};
     tool.lpszText = text;
-    if (!SendMessageW(vcl::ToolTipsOf(*fm), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
+    if (!SendMessageW(vcl::ToolTipsOf(form), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
         return "";
-    SendMessageW(vcl::ToolTipsOf(*fm), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(vcl::ToolTipsOf(form), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
     return Narrow(text);
 }
 
@@ -425,7 +365,7 @@ ShownControl Shown(const TControl* control)
     shown.top = Unscale(bounds.top, hwnd);
     shown.width = Unscale(bounds.right - bounds.left, hwnd);
     shown.height = Unscale(bounds.bottom - bounds.top, hwnd);
-    shown.onClientArea = GetParent(hwnd) == Form();
+    shown.onClientArea = GetParent(hwnd) == vcl::WindowOf(control->Owner());
     shown.visible = IsWindowVisible(hwnd) != FALSE;
     shown.text = TextOf(hwnd);
     shown.hint = HintAfterResting(control);
@@ -476,6 +416,8 @@ ShownWindow Shown(const TForm& form)
     return shown;
 }
 
+bool WindowHasFrame() { return true; }
+
 void ResizeWindow(const TForm& form, int width, int height)
 {
     HWND hwnd = vcl::WindowOf(form);
@@ -487,35 +429,23 @@ void ResizeWindow(const TForm& form, int width, int height)
     Pump();
 }
 
-TColor Drawn(TColor color)
-{
-    switch (color) {
-    case clBtnFace:
-        return FromColorRef(GetSysColor(COLOR_BTNFACE));
-    case clWindow:
-        return FromColorRef(GetSysColor(COLOR_WINDOW));
-    case clWindowText:
-        return FromColorRef(GetSysColor(COLOR_WINDOWTEXT));
-    default:
-        return color;
-    }
-}
+TColor Drawn(TColor color) { return FromColorRef(vcl::ToColorRef(color)); }
 
 namespace {
 
-// Measures in the font that a label of the window would get: the label's
-// own machinery is the platform's, so the test asks a scratch label.
-std::pair<int, int> Measure(const TFont& font, const std::string& text)
+// Measures with a font made here, not the implementation's (an oracle of
+// its own), in the family the window shows (stand-in included) at the
+// window's density.
+std::pair<int, int> Measure(const TForm& form, const TFont& font, const std::string& text)
 {
-    const auto* label = static_cast<const TLabel*>(fm->Label1);
-    HWND hwnd = H(label);
+    const TControl* sample = form.Controls().front().get();
+    HWND hwnd = vcl::WindowOf(form);
     HDC dc = GetDC(hwnd);
     LOGFONTW logical{};
     logical.lfHeight = -MulDiv(std::abs(font.Height), static_cast<int>(Dpi(hwnd)), 96);
     logical.lfCharSet = DEFAULT_CHARSET;
-    // The family the window actually uses, stand-in included.
-    const ShownControl probe = Shown(label);
-    Wide(font.Name == label->Font().Name ? probe.fontFamily : font.Name).copy(logical.lfFaceName, LF_FACESIZE - 1);
+    const ShownControl shown = Shown(sample);
+    Wide(font.Name == sample->Font().Name ? shown.fontFamily : font.Name).copy(logical.lfFaceName, LF_FACESIZE - 1);
     HFONT measuring = CreateFontIndirectW(&logical);
     HGDIOBJ previous = SelectObject(dc, measuring);
     const std::wstring wide = Wide(text);
@@ -531,17 +461,21 @@ std::pair<int, int> Measure(const TFont& font, const std::string& text)
 
 }  // namespace
 
-int TextWidth(const TFont& font, const std::string& text) { return Measure(font, text).first; }
-int LineHeight(const TFont& font) { return Measure(font, "X").second; }
+int TextWidth(const TForm& form, const TFont& font, const std::string& text) { return Measure(form, font, text).first; }
+int LineHeight(const TForm& form, const TFont& font) { return Measure(form, font, "X").second; }
 
 Picture WindowIcon(const TForm& form)
 {
     return PictureOf(reinterpret_cast<HICON>(SendMessageW(vcl::WindowOf(form), WM_GETICON, ICON_SMALL, 0)));
 }
 
+// The window class of forms carries it.
 Picture ApplicationIcon()
 {
-    return PictureOf(reinterpret_cast<HICON>(GetClassLongPtrW(vcl::WindowOf(*fm), GCLP_HICON)));
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof formClass;
+    GetClassInfoExW(GetModuleHandleW(nullptr), L"TrompilaForm", &formClass);
+    return PictureOf(formClass.hIcon);
 }
 
 Picture ResourcePicture(const std::string& name)
@@ -553,6 +487,7 @@ Picture ResourcePicture(const std::string& name)
     return picture;
 }
 
+// Read from Windows here, not from the layer (an oracle of its own).
 std::string ProgramFileBaseName()
 {
     wchar_t path[MAX_PATH] = {};

@@ -3,7 +3,7 @@
 // at 1.5 and at 2), read from Qt's widgets: this test is Qt's own: same layout in proportion, no clipped text, sharp
 // icons. Each run also leaves a picture of the window in the build folder.
 #include "exercise/NewExercise.h"
-#include "support/Driver.h"
+#include "support/ProgramFixture.h"
 #include "vcl/qt/Widgets.h"
 
 #include <QApplication>

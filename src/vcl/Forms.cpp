@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Forms as every platform has them: their state, their controls and what
+// each change asks of the peer.
+#include "vcl/Forms.h"
+
+#include <algorithm>
+
+TForm::TForm() : peer_(Application->Peer().NewForm(*this)) {}
+
+TForm::~TForm() { controls_.clear(); }  // each control's peer goes before the window's
+
+void TForm::SetCaption(const String& caption)
+{
+    caption_ = caption;
+    peer_->SetCaption(caption);
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    peer_->SetBounds(left, top, width, height);
+}
+
+void TForm::SetColor(TColor color)
+{
+    color_ = color;
+    peer_->SetColor(color);
+}
+
+// Controls without a font of their own are drawn, and fitted, again.
+void TForm::SetFont(const TFont& font)
+{
+    font_ = font;
+    for (const auto& control : controls_)
+        control->Refresh();
+}
+
+void TForm::SetIcon(const TIcon& icon)
+{
+    icon_ = icon;
+    peer_->SetIcon(icon);
+}
+
+void TForm::SetHorzScrollBarVisible(bool visible)
+{
+    horzScrollBarVisible_ = visible;
+    peer_->SetHorzScrollBarVisible(visible);
+}
+
+std::vector<TControl*> TForm::TabChain() const
+{
+    std::vector<TControl*> chain;
+    for (const auto& control : controls_)
+        if (control->TabOrder() >= 0)
+            chain.push_back(control.get());
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return chain;
+}
+
+void TForm::ApplyTabOrder() { peer_->SetTabOrder(TabChain()); }
+
+bool TForm::InputBlocked() const { return Application != nullptr && Application->ModalBoxOpen(); }
+
+// The scrollable extent is what the controls cover, so a shorter window
+// scrolls down to the lowest control.
+void TForm::Show()
+{
+    vcl::TextExtent extent;
+    for (const auto& control : controls_) {
+        extent.width = std::max(extent.width, control->Left() + control->Width());
+        extent.height = std::max(extent.height, control->Top() + control->Height());
+    }
+    visible_ = true;
+    peer_->Show(extent);
+}
+
+void TForm::Close() { peer_->Close(); }
+
+void TForm::Closed()
+{
+    visible_ = false;
+    if (Application != nullptr && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::Rescaled()
+{
+    for (const auto& control : controls_)
+        control->Refresh();
+}

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The contract between the platform layer's shared part and one
+// implementation of it (qt/, win32/, web/).
+//
+// The shared part (src/vcl/*.cpp) holds every object's state and
+// bookkeeping: a control's bounds, text, font, colors, hint, visibility;
+// which font a control follows; when a label fits its text; when a click
+// counts; which box is open. An implementation shows that state with the
+// window system's own means and reports the user's actions back. It
+// provides the three peer classes below and NewApplicationPeer, and
+// nothing else.
+//
+// Lengths are pixels at 96 pixels per inch: an implementation scales them
+// to the screen. Texts are UTF-8.
+//
+// What a peer reports, it reports by calling the layer's objects:
+//   TControl::Click        a click, or what counts as one (Space on a
+//                          button, an accessibility "Press")
+//   TControl::TextEdited   the user changed an edit box's text
+//   TForm::Closed          the window was closed (its close box, Close)
+//   TForm::Rescaled        the screen's density changed under the window
+#pragma once
+
+#include "vcl/Graphics.h"
+#include "vcl/System.h"
+
+#include <memory>
+#include <vector>
+
+class TControl;
+class TForm;
+struct TApplicationSettings;
+
+namespace vcl {
+
+enum class ControlKind { Edit, Label, Button };
+
+// The room a text takes in a font: its advance and the font's line height.
+struct TextExtent {
+    int width = 0;
+    int height = 0;
+};
+
+// A peer belongs to one object of the layer and is not copied.
+class Peer {
+public:
+    Peer() = default;
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+    virtual ~Peer() = default;
+};
+
+// One control's side in the window system. The control tells it each
+// change of its state, once the control has been made; the peer may show
+// the state at once or when the window first shows.
+class ControlPeer : public Peer {
+public:
+    virtual void SetName(const String& name) = 0;                      // the control's name, for the toolkit's tools
+    virtual void Place(int left, int top, int width, int height) = 0;  // in the window's client area
+    virtual void SetText(const String& text) = 0;
+    virtual void SetFont(const TFont& font) = 0;  // the font the control is drawn in
+    virtual void SetColors(TColor background, TColor text) = 0;
+    virtual void SetVisible(bool visible) = 0;  // a hidden control is disabled too: nothing may activate it
+    virtual void SetReadOnly(bool readOnly) = 0;
+    virtual void SetCursor(TCursor cursor) = 0;
+    virtual void SetToolTip(const String& hint) = 0;  // "" for none
+    virtual void SetAccessibleName(const String& name) = 0;
+    virtual void SetAccessibleDescription(const String& description) = 0;
+    virtual void Focus() = 0;
+};
+
+// A form's top-level window.
+class FormPeer : public Peer {
+public:
+    virtual std::unique_ptr<ControlPeer> NewControl(TControl& control, ControlKind kind) = 0;
+    virtual void SetCaption(const String& caption) = 0;
+    virtual void SetBounds(int left, int top, int width, int height) = 0;  // the outer frame, on the screen
+    virtual void SetColor(TColor color) = 0;
+    virtual void SetIcon(const TIcon& icon) = 0;  // the title bar's
+    virtual void SetHorzScrollBarVisible(bool visible) = 0;
+    // The controls that take the focus, in the order Tab visits them.
+    virtual void SetTabOrder(const std::vector<TControl*>& chain) = 0;
+    virtual TextExtent MeasureText(const TFont& font, const String& text) = 0;
+    // Shows the window; the controls reach right and down to extent,
+    // which a shorter window scrolls to.
+    virtual void Show(TextExtent extent) = 0;
+    virtual void Close() = 0;
+};
+
+// The application's side: its windows, its event loop and its box.
+class ApplicationPeer : public Peer {
+public:
+    virtual std::unique_ptr<FormPeer> NewForm(TForm& form) = 0;
+    virtual void SetIcon(const TIcon& icon) = 0;  // the application's (taskbar, program file)
+    // The program file's path, which names the application.
+    virtual String ProgramFile() const = 0;
+    virtual void Run() = 0;
+    virtual void ProcessMessages() = 0;
+    virtual void Terminate() = 0;
+    // A modal box with one text and one OK button; returns once it is
+    // closed. Nothing else of the application takes input meanwhile.
+    virtual void ShowMessage(const String& caption, const String& text) = 0;
+    // Tells the user, as the platform tells of a fault, that the program
+    // cannot go on; the layer then ends the process.
+    virtual void ReportFailure(const String& caption, const String& text) = 0;
+};
+
+// The implementation's application peer. programPath is the program file's
+// path as the system gave it (argv[0]); the command line is not read.
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char* programPath, const TApplicationSettings& settings);
+
+}  // namespace vcl
