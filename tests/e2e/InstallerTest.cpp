@@ -3,6 +3,7 @@
 // silently under Wine in a fresh prefix (a new machine), the program found
 // at its place and started, then removed silently, leaving nothing behind.
 #include "e2e/Desktop.h"
+#include "e2e/Wine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ protected:
     {
         fs::remove_all(root_);
         fs::create_directories(prefix_);
+        UseWine(prefix_.string());
         // Wine's desktop process draws through the display it first finds:
         // every command of the prefix runs on the virtual screen.
         display_ = Desktop::Get().DisplayName();

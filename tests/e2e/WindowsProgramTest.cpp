@@ -6,9 +6,10 @@
 // reader reads of its windows (window_probe, run under Wine beside it).
 // The answers are worked out here from what the window shows.
 //
-// CTest runs every test at each screen density in a prefix of its own,
-// with Wine's settings in the environment (WINEPREFIX, TROMPILA_DPI).
+// CTest runs every test at each screen density in a prefix of its own
+// (e2e/Wine.h).
 #include "e2e/Desktop.h"
+#include "e2e/Wine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,8 @@ struct Window {
     Point Center() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
 
-// The screen's density that the prefix is set to, and a length of the
-// layout (pixels at 96 dpi) at that density, rounded as Windows rounds.
-int Dpi()
-{
-    const char* dpi = std::getenv("TROMPILA_DPI");
-    return dpi != nullptr ? std::atoi(dpi) : 96;
-}
+// A length of the layout (pixels at 96 dpi) at the density of the test's
+// prefix, rounded as Windows rounds.
 int Scaled(int pixels) { return (pixels * Dpi() + 48) / 96; }
 
 // How many characters must change to turn one text into the other.
@@ -153,6 +149,9 @@ class WindowsProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UseWine();
+        if (Dpi() > 96)
+            setenv("TROMPILA_SCREEN", "1600x1200x24", 1);  // room for the window at 1.5 times its size
         desktop_ = &Desktop::Get();
         windowManager_ =
             std::make_unique<Process>("openbox", std::vector<std::string>{"DISPLAY=" + desktop_->DisplayName()});
@@ -169,13 +168,23 @@ protected:
     {
         if (HasFailure()) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            const std::string path =
-                std::string(E2E_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name() + ".ppm";
+            const std::string path = std::string(E2E_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name() +
+                                     "-" + std::to_string(Dpi()) + "dpi.ppm";
             Shell("mkdir -p '" E2E_ARTIFACTS "'");
             desktop_->Capture().SavePpm(path);
             std::cout << "Screenshot of the failure: " << path << "\n";
         }
         program_.reset();
+        // The next test starts its program in the same prefix: this one's
+        // windows must be gone from it first.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<Window> windows = Windows();
+                return std::none_of(windows.begin(), windows.end(),
+                                    [](const Window& w) { return w.className == "TrompilaForm"; });
+            },
+            20s))
+            << "the program's window outlived it";
         windowManager_.reset();
     }
 
@@ -504,15 +513,22 @@ TEST_F(WindowsProgramTest, TheWindowCarriesTheApplicationIcon)
     for (std::size_t i = 1; i <= 16; ++i)
         palette[strings[i][0]] =
             0xFF000000U | static_cast<std::uint32_t>(std::stoul(strings[i].substr(5), nullptr, 16));
+    // At a higher density Windows asks for a larger icon (48 pixels at 144
+    // dpi), which it makes by repeating the picture's pixels.
+    const int size = Scaled(32);
     std::vector<std::uint32_t> mainIcon;
-    for (std::size_t y = 0; y < 32; ++y)
-        for (std::size_t x = 0; x < 32; ++x)
-            mainIcon.push_back(palette[strings[17 + y][x]]);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            mainIcon.push_back(palette[strings[static_cast<std::size_t>(17 + y * 32 / size)]
+                                              [static_cast<std::size_t>(x * 32 / size)]]);
     std::vector<Desktop::Icon> icons;
     ASSERT_TRUE(WaitFor([&] { return !(icons = desktop_->WindowIcons(window_)).empty(); }));
-    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(), [&](const Desktop::Icon& icon) {
-        return icon.argb == mainIcon;
-    })) << "the taskbar's picture is MAINICON's, pixel for pixel";
+    std::string sizes;
+    for (const Desktop::Icon& icon : icons)
+        sizes += " " + std::to_string(icon.width) + "x" + std::to_string(icon.height);
+    EXPECT_TRUE(
+        std::any_of(icons.begin(), icons.end(), [&](const Desktop::Icon& icon) { return icon.argb == mainIcon; }))
+        << "the taskbar's picture is MAINICON's, pixel for pixel; the window's icons:" << sizes;
 }
 
 // Every control stands where the layout puts it, in proportion to the
