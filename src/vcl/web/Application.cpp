@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/Forms.h"
+
+#include "vcl/web/Dom.h"
+#include "vcl/web/Peers.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace vcl::web {
+
+namespace {
+
+// The platform's own texts, in the languages it has them in.
+struct PlatformTexts {
+    const char* language;
+    const char* ok;
+    const char* ended;
+};
+constexpr PlatformTexts platformTexts[] = {
+    {"en", "OK", "The program has ended. Reload the page to start it again."},
+    {"fr", "OK", "Le programme est terminé. Rechargez la page pour le relancer."},
+};
+
+std::map<int, TControl*> controls;
+std::map<int, TForm*> forms;
+std::map<int, std::function<void()>> steps;  // timers, by number
+int lastStep = 0;
+std::vector<std::pair<String, String>> standIns;
+
+// The program's event loop: the page queues what happens, the program
+// takes it here, one event at a time, on its own stack.
+class WebApplicationPeer final : public ApplicationPeer {
+public:
+    explicit WebApplicationPeer(const TApplicationSettings& settings)
+    {
+        standIns = settings.fontSubstitutes;
+        for (const PlatformTexts& texts : platformTexts)
+            if (settings.language == texts.language)
+                dom::SetTexts(texts.ok, texts.ended);
+    }
+    // The program ends with its application object.
+    ~WebApplicationPeer() override { dom::Ended(); }
+
+    std::unique_ptr<FormPeer> NewForm(TForm& form) override { return NewFormPeer(form); }
+    void SetIcon(const TIcon&) override {}  // the page's own icon
+    // The page is the program file.
+    String ProgramFile() const override { return dom::PageFile(); }
+    void Run() override
+    {
+        running_ = true;
+        while (running_)
+            Dispatch(dom::WaitForEvent());
+    }
+    void ProcessMessages() override
+    {
+        for (dom::Event event = dom::NextEvent(); event.kind != dom::EventKind::None; event = dom::NextEvent())
+            Dispatch(event);
+    }
+    void Terminate() override
+    {
+        running_ = false;
+        dom::Wake();
+    }
+    // The box's own loop: the window's events go on being taken, and
+    // refused by the layer, until the box is closed.
+    void ShowMessage(const String& caption, const String& text) override
+    {
+        dom::ShowBox(caption, text);
+        for (dom::Event event = dom::WaitForEvent(); event.kind != dom::EventKind::BoxClosed;
+             event = dom::WaitForEvent())
+            Dispatch(event);
+    }
+    void ReportFailure(const String& caption, const String& text) override { dom::Failure(caption, text); }
+
+private:
+    void Dispatch(const dom::Event& event)
+    {
+        switch (event.kind) {
+        case dom::EventKind::Click:
+            if (const auto control = controls.find(event.element); control != controls.end())
+                control->second->Click();
+            break;
+        case dom::EventKind::Text:
+            if (const auto control = controls.find(event.element); control != controls.end())
+                control->second->TextEdited(dom::Text(event.element));
+            break;
+        case dom::EventKind::Closed:
+            if (const auto form = forms.find(event.element); form != forms.end())
+                form->second->Closed();
+            break;
+        case dom::EventKind::Timer:
+            if (const auto step = steps.find(event.element); step != steps.end()) {
+                const std::function<void()> run = std::move(step->second);
+                steps.erase(step);
+                run();
+            }
+            break;
+        case dom::EventKind::BoxClosed:  // a box closed after its loop ended: nothing waits for it
+        case dom::EventKind::Wake:
+        case dom::EventKind::None:
+            break;
+        }
+    }
+
+    bool running_ = false;
+};
+
+}  // namespace
+
+void Register(int element, TControl& control) { controls[element] = &control; }
+void Register(int window, TForm& form) { forms[window] = &form; }
+void Forget(int element)
+{
+    controls.erase(element);
+    forms.erase(element);
+}
+
+String FontFamily(const TFont& font)
+{
+    String family;
+    const auto add = [&family](const String& name) { family += (family.empty() ? "\"" : ", \"") + name + "\""; };
+    if (!font.Name.empty())
+        add(font.Name);
+    for (const auto& [missing, standIn] : standIns)
+        if (missing == font.Name)
+            add(standIn);
+    return family + (family.empty() ? "sans-serif" : ", sans-serif");
+}
+
+void After(int milliseconds, std::function<void()> step)
+{
+    steps[++lastStep] = std::move(step);
+    dom::StartTimer(lastStep, milliseconds);
+}
+
+}  // namespace vcl::web
+
+namespace vcl {
+
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char*, const TApplicationSettings& settings)
+{
+    return std::make_unique<web::WebApplicationPeer>(settings);
+}
+
+}  // namespace vcl

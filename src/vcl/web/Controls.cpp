@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/Controls.h"
+
+#include "vcl/web/Dom.h"
+#include "vcl/web/Peers.h"
+
+namespace vcl::web {
+
+namespace {
+
+// An <input>, a <div> or a <button>; each change goes straight to it.
+class WebControlPeer final : public ControlPeer {
+public:
+    WebControlPeer(TControl& control, ControlKind kind, int window)
+        : element_(dom::NewControl(window, static_cast<dom::Kind>(kind)))
+    {
+        Register(element_, control);
+    }
+    ~WebControlPeer() override
+    {
+        Forget(element_);
+        dom::Remove(element_);
+    }
+
+    void SetName(const String&) override {}
+    void Place(int left, int top, int width, int height) override { dom::Place(element_, left, top, width, height); }
+    void SetText(const String& text) override { dom::SetText(element_, text); }
+    void SetFont(const TFont& font) override
+    {
+        dom::SetFont(element_, FontFamily(font), font.Height < 0 ? -font.Height : font.Height);
+    }
+    void SetColors(TColor background, TColor text) override
+    {
+        dom::SetColors(element_, dom::CssColor(background), dom::CssColor(text));
+    }
+    void SetVisible(bool visible) override { dom::SetVisible(element_, visible); }
+    void SetReadOnly(bool readOnly) override { dom::SetReadOnly(element_, readOnly); }
+    void SetCursor(TCursor cursor) override { dom::SetArrowCursor(element_, cursor == TCursor::crArrow); }
+    void SetToolTip(const String& hint) override { dom::SetHint(element_, hint); }
+    void SetAccessibleName(const String& name) override { dom::SetAccessibleName(element_, name); }
+    void SetAccessibleDescription(const String& description) override
+    {
+        dom::SetAccessibleDescription(element_, description);
+    }
+    void Focus() override { dom::Focus(element_); }
+
+    int Element() const { return element_; }
+
+private:
+    int element_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> NewControlPeer(TControl& control, ControlKind kind, int window)
+{
+    return std::make_unique<WebControlPeer>(control, kind, window);
+}
+
+int ElementOf(const TControl& control) { return static_cast<WebControlPeer&>(control.Peer()).Element(); }
+
+}  // namespace vcl::web

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page (Page.js) as the web implementation and its test driver call
+// it: elements by number, and the queue of events.
+#pragma once
+
+#include "vcl/Peers.h"
+#include "vcl/System.h"
+
+#include <functional>
+
+namespace vcl::dom {
+
+enum class Kind { Edit = 0, Label = 1, Button = 2 };
+
+int NewWindow();
+int NewControl(int window, Kind kind);
+void Remove(int element);
+void Place(int element, int left, int top, int width, int height);
+void SetText(int element, const String& text);
+String Text(int element);
+void SetFont(int element, const String& family, int pixels);
+void SetColors(int element, const String& background, const String& text);
+void SetVisible(int element, bool visible);
+void SetReadOnly(int element, bool readOnly);
+void SetArrowCursor(int element, bool arrow);
+void SetHint(int element, const String& hint);
+void SetAccessibleName(int element, const String& name);
+void SetAccessibleDescription(int element, const String& description);
+void SetTabIndex(int element, int index);
+void Focus(int element);
+TextExtent Measure(const String& family, int pixels, const String& text);
+
+void SetTitle(const String& title);
+void SetWindowSize(int window, int width, int height);
+void SetWindowColor(int window, const String& color);
+void ShowWindow(int window);
+void CloseWindow(int window);  // queues its closing
+void ShowBox(const String& caption, const String& text);
+void Failure(const String& caption, const String& text);
+void Ended();
+void SetTexts(const String& ok, const String& ended);
+// The page's file name, "index.html" where the address names none.
+String PageFile();
+
+// Events, in the order they happened.
+enum class EventKind { None = 0, Click = 1, Closed = 2, Timer = 3, BoxClosed = 4, Text = 5, Wake = 6 };
+struct Event {
+    EventKind kind = EventKind::None;
+    int element = 0;  // or a timer's number
+};
+// The next event, or None when there is none yet.
+Event NextEvent();
+// The next event, waiting for one (the program's stack is suspended).
+Event WaitForEvent();
+// Queues a Wake event, so that a wait returns.
+void Wake();
+// A Timer event for this number after so many milliseconds.
+void StartTimer(int number, int milliseconds);
+
+// The CSS color of a color value, system colors as the page's variables.
+String CssColor(TColor color);
+
+}  // namespace vcl::dom

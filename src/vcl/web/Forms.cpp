@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/Forms.h"
+
+#include "vcl/web/Dom.h"
+#include "vcl/web/Peers.h"
+#include "vcl/web/Widgets.h"
+
+namespace vcl::web {
+
+namespace {
+
+// The page has no frame to draw: the window's element is its client area,
+// as wide as the outer width less the sides of a window's frame on Windows
+// at 96 dpi.
+constexpr int frameSide = 8;
+
+class WebFormPeer final : public FormPeer {
+public:
+    explicit WebFormPeer(TForm& form) : form_(form), window_(dom::NewWindow()) { Register(window_, form); }
+    ~WebFormPeer() override
+    {
+        Forget(window_);
+        dom::Remove(window_);
+    }
+
+    std::unique_ptr<ControlPeer> NewControl(TControl& control, ControlKind kind) override
+    {
+        return NewControlPeer(control, kind, window_);
+    }
+    void SetCaption(const String& caption) override { dom::SetTitle(caption); }
+    void SetBounds(int, int, int width, int) override { clientWidth_ = width - 2 * frameSide; }
+    void SetColor(TColor color) override { dom::SetWindowColor(window_, dom::CssColor(color)); }
+    void SetIcon(const TIcon&) override {}          // the page's icon is the program's
+    void SetHorzScrollBarVisible(bool) override {}  // the page never scrolls sideways
+    void SetTabOrder(const std::vector<TControl*>& chain) override
+    {
+        for (std::size_t place = 0; place < chain.size(); ++place)
+            dom::SetTabIndex(ElementOf(*chain[place]), static_cast<int>(place) + 1);
+    }
+    TextExtent MeasureText(const TFont& font, const String& text) override
+    {
+        return dom::Measure(FontFamily(font), font.Height < 0 ? -font.Height : font.Height, text);
+    }
+    // The page scrolls down, as a shorter window does, to the lowest
+    // control.
+    void Show(TextExtent extent) override
+    {
+        dom::SetWindowSize(window_, clientWidth_, extent.height);
+        dom::ShowWindow(window_);
+        for (const TControl* control : form_.TabChain())
+            if (control->Visible()) {
+                control->Peer().Focus();
+                break;
+            }
+    }
+    void Close() override { dom::CloseWindow(window_); }
+
+    int Window() const { return window_; }
+
+private:
+    TForm& form_;
+    int window_;
+    int clientWidth_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FormPeer> NewFormPeer(TForm& form) { return std::make_unique<WebFormPeer>(form); }
+
+int WindowOf(const TForm& form) { return static_cast<WebFormPeer&>(form.Peer()).Window(); }
+
+}  // namespace vcl::web
