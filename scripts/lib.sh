@@ -30,6 +30,7 @@ TEST_PACKAGES=(
   appstream                # validates the AppStream metadata
   binutils-mingw-w64-x86-64 # windres, for the Windows resource script
   clang-format             # the sources' layout is checked
+  tesseract-ocr tesseract-ocr-fra  # tests read text off the screen (OCR)
 )
 
 # To build the Windows program and test it under Wine.
@@ -42,9 +43,29 @@ WINDOWS_PACKAGES=(
   wine wine64 fonts-wine   # runs the program and its tests
   nsis                     # the installer
   python3-fonttools        # a test font named Comic Sans MS
-  tesseract-ocr tesseract-ocr-fra  # tests read the window's French text off the screen
 )
 WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
+
+# To build the program for the browser and test it in Chromium.
+WEB_PACKAGES=(
+  cmake make python3
+  emscripten               # the compiler, with its prebuilt libraries
+  googletest               # GoogleTest's sources, built for the browser
+  fonts-comic-neue         # carried by the page (WOFF2)
+  chromium                 # runs the tests (playwright-core from npm drives it)
+  zip                      # scripts/package
+)
+
+# emcc's tools run on the machine's node and want Debian's JavaScript
+# modules and Python.
+web_environment() {
+  export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+}
+
+# The npm packages of the tests and benchmarks in a browser (package-lock.json).
+ensure_node_modules() {
+  (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+}
 
 # Wine's settings and the tests' prefixes (scripts/wine.env).
 declare -A WINE_ENV=()

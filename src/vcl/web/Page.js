@@ -59,6 +59,7 @@ var TrompilaPage = (function () {
     setTexts: function (ok, ended) { texts.ok = ok; texts.ended = ended; },
 
     newWindow: function () {
+      performance.mark('trompila-window');
       var window_ = document.createElement('div');
       window_.className = 'window';
       window_.hidden = true;
@@ -168,6 +169,7 @@ var TrompilaPage = (function () {
     },
     setWindowColor: function (id, color) { elements[id].style.backgroundColor = color; },
     showWindow: function (id) {
+      performance.mark('trompila-shown');
       elements[id].hidden = false;
       requestAnimationFrame(function () { performance.mark('trompila-ready'); });
     },
@@ -237,6 +239,7 @@ var TrompilaPage = (function () {
 // Only in a page: unit tests run the same code under node, with no DOM.
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
   if (typeof document === 'undefined') return;
+  performance.mark('trompila-script');
   TrompilaPage.install();
   // Text is measured in the page's fonts: the program starts once every
   // font the page declares is ready (an embedded one is decoded, not

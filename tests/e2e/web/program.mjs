@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's page in Debian's Chromium, used from outside as a pupil
+// would: the mouse, the keyboard, what the page shows and what a screen
+// reader is told. Every test opens a new browser context, and every
+// request, console error and page error it sees is kept.
+import { chromium } from 'playwright-core';
+import { pathToFileURL } from 'node:url';
+
+import { launchOptions } from '../../support/web/browser.mjs';
+
+export const page = process.env.TROMPILA_PAGE;
+export const site = process.env.TROMPILA_SITE;
+export const pageUrl = () => pathToFileURL(page).href;
+
+export const colors = { rouge: [255, 0, 0], vert: [0, 255, 0], jaune: [255, 255, 0], rose: [255, 0, 255],
+  bleu: [0, 255, 255], blanc: [255, 255, 255] };
+export const swatchWords = ['rouge', 'vert', 'jaune', 'rose', 'bleu', 'blanc'];
+export const correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+
+let browser = null;
+export async function browserStarted() {
+  if (browser === null) browser = await chromium.launch(launchOptions());
+  return browser;
+}
+export async function closeBrowser() {
+  if (browser !== null) await browser.close();
+  browser = null;
+}
+
+// A new context and page: scale is the screen's density (1.5 and 2 as a
+// browser zoomed to 150 and 200 %), dark the preference for dark colors.
+export async function open({ url = pageUrl(), scale = 1, dark = false } = {}) {
+  const context = await (await browserStarted()).newContext({
+    viewport: { width: 800, height: 420 }, deviceScaleFactor: scale, colorScheme: dark ? 'dark' : 'light',
+  });
+  const tab = await context.newPage();
+  const seen = { requests: [], errors: [] };
+  tab.on('request', (request) => seen.requests.push(request.url()));
+  tab.on('console', (message) => { if (message.type() === 'error') seen.errors.push(message.text()); });
+  tab.on('pageerror', (error) => seen.errors.push(error.message));
+  await tab.goto(url);
+  await tab.getByRole('button', { name: 'Quitter' }).waitFor();
+  return { context, tab, seen, close: () => context.close() };
+}
+
+// What the window shows, read from the page as a person sees it: the
+// instruction, the numbers in their cells (upper row first) and the rule
+// the instruction states.
+export async function shown(tab) {
+  const instruction = (await tab.locator('.window div.label').allTextContents())
+    .find((text) => text.startsWith('Coloriez en ')) || '';
+  const cells = tab.getByRole('textbox', { name: /^(\d+|case vide), / });
+  const numbers = (await cells.evaluateAll((boxes) => boxes.map((box) => box.value))).map(Number);
+  const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples des deux à la fois\./
+    .exec(instruction);
+  const rule = match && { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] };
+  return { instruction, numbers, rule, cells };
+}
+
+// The color word a number takes under a rule.
+export function wordFor(rule, number) {
+  const first = number % rule.divisor1 === 0, second = number % rule.divisor2 === 0;
+  return first && second ? rule.wordBoth : first ? rule.word1 : second ? rule.word2 : 'blanc';
+}
+
+export async function newExercise(tab) {
+  await tab.getByRole('button', { name: 'Nouvelle liste' }).click();
+  await tab.mouse.move(700, 400);  // the pointer moves on, leaving no hint over the window
+  return shown(tab);
+}
+
+export async function paint(tab, cellIndex, word) {
+  await tab.getByRole('textbox', { name: word, exact: true }).click();
+  const { cells } = await shown(tab);
+  await cells.nth(cellIndex).click();
+}
+
+// A cell's background as the screen shows it, to the right of its number.
+export async function cellColors(tab) {
+  const { cells } = await shown(tab);
+  const boxes = await cells.evaluateAll((list) => list.map((box) => {
+    const r = box.getBoundingClientRect();
+    return { x: r.right - 8, y: r.top + r.height / 2 };
+  }));
+  const { decodePng } = await import('./screen.mjs');
+  const scale = await tab.evaluate(() => window.devicePixelRatio);
+  const picture = decodePng(await tab.screenshot());
+  return boxes.map(({ x, y }) => {
+    const c = picture.at(Math.round(x * scale), Math.round(y * scale));
+    return [c.r, c.g, c.b];
+  });
+}

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the page back from the screen, as a person reads it: the
+// screenshot's pixels (PNG, decoded here with node's zlib) and OCR of a
+// line of text (Debian's tesseract, in French), enlarged smoothly first as
+// the Windows tests do.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+
+// A PNG as the browser writes one: 8 bits, RGB or RGBA, not interlaced.
+export function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 4;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const chunk = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = chunk.readUInt32BE(0);
+      height = chunk.readUInt32BE(4);
+      channels = chunk[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(chunk);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(width * height * channels);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + x] = (value + predicted) & 0xff;
+    }
+  }
+  return {
+    width, height,
+    at(x, y) {
+      const i = (y * width + x) * channels;
+      return { r: pixels[i], g: pixels[i + 1], b: pixels[i + 2] };
+    },
+  };
+}
+
+export const dark = (c) => c.r + c.g + c.b < 300;
+
+// The rightmost column with ink in a box of the picture, or -1.
+export function rightmostInk(picture, box) {
+  let rightmost = -1;
+  for (let y = box.y; y < box.y + box.height; ++y)
+    for (let x = box.x; x < box.x + box.width; ++x)
+      if (dark(picture.at(x, y))) rightmost = Math.max(rightmost, x);
+  return rightmost;
+}
+
+// The text tesseract reads in one line of a picture; allowed limits the
+// characters it may see (digits read best with tesseract's English data).
+export function readText(picture, box, allowed = '') {
+  const frame = 6;
+  const enlarge = Math.max(2, Math.min(4, Math.floor(120 / Math.max(box.height, 1))));
+  const grey = (x, y) => {
+    if (x < 0 || y < 0 || x >= box.width || y >= box.height) return grey(0, 0);
+    const c = picture.at(box.x + x, box.y + y);
+    return (c.r * 30 + c.g * 59 + c.b * 11) / 100;
+  };
+  const width = (box.width + 2 * frame) * enlarge, height = (box.height + 2 * frame) * enlarge;
+  const out = Buffer.alloc(width * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const fx = (x + 0.5) / enlarge - 0.5 - frame, fy = (y + 0.5) / enlarge - 0.5 - frame;
+      const ix = Math.floor(fx), iy = Math.floor(fy), dx = fx - ix, dy = fy - iy;
+      out[y * width + x] = Math.round((grey(ix, iy) * (1 - dx) + grey(ix + 1, iy) * dx) * (1 - dy) +
+        (grey(ix, iy + 1) * (1 - dx) + grey(ix + 1, iy + 1) * dx) * dy);
+    }
+  const folder = mkdtempSync(join(tmpdir(), 'trompila-ocr-'));
+  try {
+    const file = join(folder, 'line.pgm');
+    writeFileSync(file, Buffer.concat([Buffer.from(`P5\n${width} ${height}\n255\n`), out]));
+    const options = ['stdout', '-l', allowed ? 'eng' : 'fra', '--psm', '7'];
+    if (allowed) options.push('-c', 'tessedit_char_whitelist=' + allowed);
+    return execFileSync('tesseract', [file, ...options], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// How many characters must change to turn one text into the other.
+export function distance(a, b) {
+  const row = Array.from({ length: b.length + 1 }, (_, j) => j);
+  for (let i = 1; i <= a.length; ++i) {
+    let diagonal = row[0];
+    row[0] = i;
+    for (let j = 1; j <= b.length; ++j) {
+      const above = row[j];
+      row[j] = Math.min(row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] === b[j - 1] ? 0 : 1));
+      diagonal = above;
+    }
+  }
+  return row[b.length];
+}
