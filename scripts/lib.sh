@@ -42,6 +42,7 @@ WINDOWS_PACKAGES=(
   fonts-comic-neue         # carried by the program file
   wine wine64 fonts-wine   # runs the program and its tests
   nsis                     # the installer
+  wixl msitools            # the Windows Installer package, and reading it back
   python3-fonttools        # a test font named Comic Sans MS
 )
 WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows installer, as a school's technician would deploy it: run
 // silently under Wine in a fresh prefix (a new machine), the program found
-// at its place and started, then removed silently, leaving nothing behind.
+// at its place and started, then removed silently, leaving nothing behind;
+// and the Windows Installer package, as a school's network deploys it.
 #include "e2e/Desktop.h"
 #include "e2e/Wine.h"
 
@@ -12,8 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <pwd.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -65,10 +70,13 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string UninstallValue(const std::string& name) const
+    // A value of an entry among the installed programs: the installer's
+    // (TROMPILA), or a Windows Installer product's (its ProductCode).
+    std::string UninstallValue(const std::string& name, const std::string& entry = "TROMPILA") const
     {
         std::string output;
-        if (Wine("wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TROMPILA' /v " + name,
+        if (Wine("wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entry + "' /v " +
+                     name,
                  &output) != 0)
             return "";
         std::istringstream lines(output);
@@ -87,6 +95,71 @@ protected:
     bool KeyPresent() const
     {
         return Wine("wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TROMPILA'") == 0;
+    }
+
+    // The Windows Installer products among the installed programs that are
+    // TROMPILA, by their ProductCode.
+    std::vector<std::string> Products() const
+    {
+        std::string output;
+        Wine("wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall'", &output);
+        std::vector<std::string> products;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const auto open = line.find("\\{");
+            if (open == std::string::npos)
+                continue;
+            const std::string code = line.substr(open + 1, line.find('}', open) - open);
+            if (UninstallValue("DisplayName", code) == "TROMPILA")
+                products.push_back(code);
+        }
+        return products;
+    }
+
+    // The Start menu's shortcut: the machine's, where Windows puts a
+    // per-machine package's, or the user's, where Wine's msiexec does.
+    // Wine names the user's folder after the Unix account.
+    std::optional<fs::path> StartMenuShortcut() const
+    {
+        const passwd* account = getpwuid(getuid());
+        const std::string user = account != nullptr ? account->pw_name : "";
+        for (const fs::path& shortcut :
+             {startMenu_,
+              drive_ / "users" / user / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/TROMPILA.lnk"})
+            if (fs::is_regular_file(shortcut))
+                return shortcut;
+        return std::nullopt;
+    }
+
+    // The installed program starts, shows its window, and "Quitter" ends it
+    // with exit code 0.
+    void RunAndQuit()
+    {
+        Desktop& desktop = Desktop::Get();
+        Process windowManager("openbox", {"DISPLAY=" + desktop.DisplayName()});
+        Process program("wine", {"DISPLAY=" + desktop.DisplayName(), "WINEPREFIX=" + prefix_.string()}, false,
+                        {"C:\\Program Files\\TROMPILA\\trompila.exe"});
+        unsigned long window = 0;
+        ASSERT_TRUE(WaitFor([&] { return (window = desktop.FindWindow("TROMPILA")) != 0; }, 60s))
+            << "the installed program shows no window";
+        std::string probe;
+        Point quitter{-1, -1};
+        ASSERT_TRUE(WaitFor([&] {
+            Wine("wine '" WINDOW_PROBE "'", &probe);
+            std::istringstream lines(probe);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(" Button ") != std::string::npos && line.find("Quitter") != std::string::npos) {
+                    std::istringstream fields(line);
+                    std::string kind, handle, className;
+                    int left = 0, top = 0, right = 0, bottom = 0;
+                    fields >> kind >> handle >> className >> left >> top >> right >> bottom;
+                    quitter = {(left + right) / 2, (top + bottom) / 2};
+                    return true;
+                }
+            return false;
+        }));
+        desktop.Click(quitter);
+        EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
     }
 
     std::string display_;
@@ -121,32 +194,7 @@ TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
     EXPECT_NE(UninstallValue("QuietUninstallString").find("desinstaller.exe\" /S"), std::string::npos);
     EXPECT_FALSE(UninstallValue("EstimatedSize").empty());
 
-    // The installed program starts and "Quitter" ends it with code 0.
-    Desktop& desktop = Desktop::Get();
-    Process windowManager("openbox", {"DISPLAY=" + desktop.DisplayName()});
-    Process program("wine", {"DISPLAY=" + desktop.DisplayName(), "WINEPREFIX=" + prefix_.string()}, false,
-                    {"C:\\Program Files\\TROMPILA\\trompila.exe"});
-    unsigned long window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = desktop.FindWindow("TROMPILA")) != 0; }, 60s))
-        << "the installed program shows no window";
-    std::string probe;
-    Point quitter{-1, -1};
-    ASSERT_TRUE(WaitFor([&] {
-        Wine("wine '" WINDOW_PROBE "'", &probe);
-        std::istringstream lines(probe);
-        for (std::string line; std::getline(lines, line);)
-            if (line.find(" Button ") != std::string::npos && line.find("Quitter") != std::string::npos) {
-                std::istringstream fields(line);
-                std::string kind, handle, className;
-                int left = 0, top = 0, right = 0, bottom = 0;
-                fields >> kind >> handle >> className >> left >> top >> right >> bottom;
-                quitter = {(left + right) / 2, (top + bottom) / 2};
-                return true;
-            }
-        return false;
-    }));
-    desktop.Click(quitter);
-    EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
+    RunAndQuit();
 
     // Removed silently: the uninstaller copies itself away and goes on.
     ASSERT_EQ(Wine("wine 'C:\\Program Files\\TROMPILA\\desinstaller.exe' /S"), 0);
@@ -154,6 +202,84 @@ TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
         << "left behind: folder " << fs::exists(folder_) << ", key " << KeyPresent();
     EXPECT_FALSE(fs::exists(startMenu_));
     EXPECT_FALSE(fs::exists(desktopShortcut_));
+}
+
+// The package as a school's network deploys it: silently, per machine, an
+// earlier version replaced, an older one refused, removed without a trace.
+TEST_F(InstallerTest, TheMsiInstallsUpgradesRefusesADowngradeAndUninstalls)
+{
+    ASSERT_EQ(Wine("wine msiexec /i '" EARLIER_MSI "' /qn"), 0);
+    EXPECT_EQ(Products(), std::vector<std::string>{MSI_EARLIER_PRODUCT_CODE});
+    ASSERT_EQ(Wine("wine msiexec /i '" MSI "' /qn"), 0);
+    ASSERT_EQ(Products(), std::vector<std::string>{MSI_PRODUCT_CODE}) << "the newer replaces the older";
+
+    EXPECT_EQ(UninstallValue("DisplayName", MSI_PRODUCT_CODE), "TROMPILA");
+    EXPECT_EQ(UninstallValue("DisplayVersion", MSI_PRODUCT_CODE), PROJECT_VERSION);
+    EXPECT_EQ(UninstallValue("Publisher", MSI_PRODUCT_CODE), PUBLISHER);
+    EXPECT_NE(UninstallValue("UninstallString", MSI_PRODUCT_CODE).find(MSI_PRODUCT_CODE), std::string::npos);
+    EXPECT_EQ(ReadFile(folder_ / "trompila.exe"), ReadFile(WINDOWS_PROGRAM));
+    EXPECT_EQ(ReadFile(folder_ / "LICENCE.txt"), ReadFile(SOURCE_DIR "/LICENSE"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2) << "nothing else";
+    EXPECT_TRUE(StartMenuShortcut().has_value());
+    RunAndQuit();
+
+    EXPECT_NE(Wine("wine msiexec /i '" EARLIER_MSI "' /qn"), 0) << "an older version is refused";
+    EXPECT_EQ(Products(), std::vector<std::string>{MSI_PRODUCT_CODE});
+    EXPECT_EQ(UninstallValue("DisplayVersion", MSI_PRODUCT_CODE), PROJECT_VERSION);
+
+    ASSERT_EQ(Wine("wine msiexec /x '" MSI "' /qn"), 0);
+    EXPECT_TRUE(Products().empty());
+    EXPECT_FALSE(fs::exists(folder_));
+    EXPECT_FALSE(StartMenuShortcut().has_value());
+    EXPECT_NE(Wine("wine reg query 'HKLM\\Software\\TROMPILA'"), 0) << "its mark for the installer is gone";
+}
+
+// Where one of the two Windows packages has put TROMPILA, the other
+// refuses to install a second copy, and says so.
+TEST_F(InstallerTest, TheInstallerAndTheMsiDoNotFight)
+{
+    ASSERT_EQ(Wine("wine '" INSTALLER "' /S"), 0);
+    EXPECT_NE(Wine("wine msiexec /i '" MSI "' /qn"), 0) << "the package refuses over the installer's copy";
+    EXPECT_TRUE(Products().empty());
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "desinstaller.exe")) << "the installer's copy is untouched";
+    ASSERT_EQ(Wine("wine 'C:\\Program Files\\TROMPILA\\desinstaller.exe' /S"), 0);
+    ASSERT_TRUE(WaitFor([&] { return !fs::exists(folder_) && !KeyPresent(); }, 60s));
+
+    ASSERT_EQ(Wine("wine msiexec /i '" MSI "' /qn"), 0);
+    EXPECT_EQ(Wine("wine '" INSTALLER "' /S"), 2) << "the installer refuses over the package's copy";
+    EXPECT_FALSE(KeyPresent());
+    EXPECT_FALSE(fs::exists(folder_ / "desinstaller.exe"));
+    EXPECT_EQ(Products(), std::vector<std::string>{MSI_PRODUCT_CODE});
+}
+
+// The package's own tables say what it is.
+TEST(MsiPackage, ItsPropertiesAreTheProducts)
+{
+    const auto properties = [](const char* package) {
+        std::map<std::string, std::string> table;
+        FILE* pipe = popen(("msiinfo export '" + std::string(package) + "' Property 2>/dev/null").c_str(), "r");
+        char line[512];
+        while (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) {
+            std::string text(line);
+            const auto tab = text.find('\t');
+            if (tab != std::string::npos)
+                table[text.substr(0, tab)] = text.substr(tab + 1, text.find_last_not_of("\r\n") - tab);
+        }
+        if (pipe != nullptr)
+            pclose(pipe);
+        return table;
+    };
+    const auto package = properties(MSI);
+    EXPECT_EQ(package.at("ProductVersion"), PROJECT_VERSION);
+    EXPECT_EQ(package.at("ProductCode"), MSI_PRODUCT_CODE);
+    EXPECT_EQ(package.at("UpgradeCode"), MSI_UPGRADE_CODE);
+    EXPECT_EQ(package.at("ALLUSERS"), "1");
+    EXPECT_EQ(package.at("Manufacturer"), PUBLISHER);
+    EXPECT_EQ(package.at("ProductName"), "TROMPILA");
+    EXPECT_EQ(package.at("ARPPRODUCTICON"), "trompila.ico");
+    const auto earlier = properties(EARLIER_MSI);
+    EXPECT_EQ(earlier.at("UpgradeCode"), MSI_UPGRADE_CODE) << "one product";
+    EXPECT_NE(earlier.at("ProductCode"), package.at("ProductCode")) << "each version its own";
 }
 
 }  // namespace
