@@ -64,13 +64,16 @@ public:
         dom::Wake();
     }
     // The box's own loop: the window's events go on being taken, and
-    // refused by the layer, until the box is closed.
+    // refused by the layer, until the box is closed. Its closing may be
+    // taken by a loop run inside this one (ProcessMessages, from a handler
+    // or a test's answer to the box): it is kept as the box's state, not
+    // looked for among the events.
     void ShowMessage(const String& caption, const String& text) override
     {
+        boxOpen_ = true;
         dom::ShowBox(caption, text);
-        for (dom::Event event = dom::WaitForEvent(); event.kind != dom::EventKind::BoxClosed;
-             event = dom::WaitForEvent())
-            Dispatch(event);
+        while (boxOpen_)
+            Dispatch(dom::WaitForEvent());
     }
     void ReportFailure(const String& caption, const String& text) override { dom::Failure(caption, text); }
 
@@ -97,7 +100,9 @@ private:
                 run();
             }
             break;
-        case dom::EventKind::BoxClosed:  // a box closed after its loop ended: nothing waits for it
+        case dom::EventKind::BoxClosed:
+            boxOpen_ = false;
+            break;
         case dom::EventKind::Wake:
         case dom::EventKind::None:
             break;
@@ -105,6 +110,7 @@ private:
     }
 
     bool running_ = false;
+    bool boxOpen_ = false;
 };
 
 }  // namespace
