@@ -54,6 +54,7 @@ WEB_PACKAGES=(
   googletest               # GoogleTest's sources, built for the browser
   fonts-comic-neue         # carried by the page (WOFF2)
   chromium                 # runs the tests (playwright-core from npm drives it)
+  firefox-esr              # and one of them in Firefox (puppeteer-core)
   zip                      # scripts/package
 )
 
