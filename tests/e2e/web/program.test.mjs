@@ -185,8 +185,9 @@ for (const { scale, dark } of [{ scale: 1, dark: false }, { scale: 1.5, dark: fa
         const cells = await (await shown(tab)).cells.all();
         for (const [i, cell] of cells.entries()) {
           const inside = box(await cell.boundingBox(), 3);
-          const digits = readText(picture, inside, '0123456789');
-          assert.ok(distance(digits, String(numbers[i])) <= 1, `cell ${i + 1} reads "${digits}", not ${numbers[i]}`);
+          const readings = [0, 80].map((height) => readText(picture, inside, '0123456789', height));
+          assert.ok(readings.some((digits) => distance(digits, String(numbers[i])) <= 1),
+            `cell ${i + 1} reads ${readings.map((digits) => `"${digits}"`).join(' and ')}, not ${numbers[i]}`);
           assert.ok(rightmostInk(picture, inside) < inside.x + inside.width - 2 * scale, `cell ${i + 1} is cut`);
         }
         if (dark) {

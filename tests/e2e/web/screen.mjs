@@ -71,17 +71,21 @@ export function rightmostInk(picture, box) {
 
 // The text tesseract reads in one line of a picture; allowed limits the
 // characters it may see (digits read best with tesseract's English data).
-export function readText(picture, box, allowed = '') {
+// The line is first brought to a height that tesseract reads well; height
+// chooses another (reading again at another size tells a misread glyph
+// from a missing one).
+export function readText(picture, box, allowed = '', height = 0) {
   const frame = 6;
-  const enlarge = Math.max(2, Math.min(4, Math.floor(120 / Math.max(box.height, 1))));
+  const enlarge = height > 0 ? height / Math.max(box.height, 1)
+    : Math.max(2, Math.min(4, Math.floor(120 / Math.max(box.height, 1))));
   const grey = (x, y) => {
     if (x < 0 || y < 0 || x >= box.width || y >= box.height) return grey(0, 0);
     const c = picture.at(box.x + x, box.y + y);
     return (c.r * 30 + c.g * 59 + c.b * 11) / 100;
   };
-  const width = (box.width + 2 * frame) * enlarge, height = (box.height + 2 * frame) * enlarge;
-  const out = Buffer.alloc(width * height);
-  for (let y = 0; y < height; ++y)
+  const width = Math.round((box.width + 2 * frame) * enlarge), rows = Math.round((box.height + 2 * frame) * enlarge);
+  const out = Buffer.alloc(width * rows);
+  for (let y = 0; y < rows; ++y)
     for (let x = 0; x < width; ++x) {
       const fx = (x + 0.5) / enlarge - 0.5 - frame, fy = (y + 0.5) / enlarge - 0.5 - frame;
       const ix = Math.floor(fx), iy = Math.floor(fy), dx = fx - ix, dy = fy - iy;
@@ -91,7 +95,7 @@ export function readText(picture, box, allowed = '') {
   const folder = mkdtempSync(join(tmpdir(), 'trompila-ocr-'));
   try {
     const file = join(folder, 'line.pgm');
-    writeFileSync(file, Buffer.concat([Buffer.from(`P5\n${width} ${height}\n255\n`), out]));
+    writeFileSync(file, Buffer.concat([Buffer.from(`P5\n${width} ${rows}\n255\n`), out]));
     const options = ['stdout', '-l', allowed ? 'eng' : 'fra', '--psm', '7'];
     if (allowed) options.push('-c', 'tessedit_char_whitelist=' + allowed);
     return execFileSync('tesseract', [file, ...options], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
