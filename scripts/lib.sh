@@ -94,7 +94,7 @@ wine_settings() {
 # driver would not serve the other.
 start_wine() {
   wine_settings
-  local i
+  local i pids=()
   for i in "${!WINE_PREFIXES[@]}"; do
     (
       export WINEPREFIX="${WINE_PREFIXES[$i]}"
@@ -111,8 +111,9 @@ start_wine() {
         </dev/null >/dev/null 2>&1
       wine wineboot </dev/null >/dev/null 2>&1
     ) &
+    pids+=($!)
   done
-  wait_all
+  wait_for "${pids[@]}"
 }
 
 # hold_wine_desktop PROGRAM: keeps each prefix's desktop up until Wine's
@@ -135,11 +136,12 @@ stop_wine() {
   done
 }
 
-# Waits for every background job; fails if any did.
-wait_all() {
-  local job status=0
-  for job in $(jobs -p); do
-    wait "$job" || status=1
+# Waits for the given background processes, and only those (a caller may
+# have others that never end, such as a virtual screen); fails if any did.
+wait_for() {
+  local pid status=0
+  for pid in "$@"; do
+    wait "$pid" || status=1
   done
   return $status
 }
