@@ -30,6 +30,17 @@ String CellDescription(const TEdit& cell)
     return description;
 }
 
+// A swatch is checked while the selection label names its color: once a
+// swatch has been clicked, until a new list sets the choice back to none
+// ("Aucune", which names no swatch).
+void MarkChosenSwatch(const Tfm& form)
+{
+    for (const SwatchRow& row : palette)
+        (form.*row.swatch)
+            ->SetAccessibleChecked(row.code == selectedColor &&
+                                   form.Label2->Caption() == colorCodes[row.code].selectionText);
+}
+
 }  // namespace
 
 void NameControlsForScreenReaders(Tfm& form)
@@ -38,15 +49,28 @@ void NameControlsForScreenReaders(Tfm& form)
         TEdit* swatch = form.*row.swatch;
         swatch->SetAccessibleName(SpokenColor(row.code));
         swatch->SetAccessibleDescription(swatch->Hint());
+        swatch->SetAccessibleRole(vcl::AccessibleRole::RadioButton);
+        swatch->SetAccessibleAction("Choisir");
+        swatch->SetAccessibleGroup("Couleurs");
     }
     // numberCells is filled only by the creation event, after the layout.
     for (TEdit* cell : NumberCellsOf(form)) {
         cell->OnDescribe = [](TControl* sender) { return CellDescription(*static_cast<TEdit*>(sender)); };
         cell->SetAccessibleName(CellDescription(*cell));
         cell->SetAccessibleDescription(cell->Hint());
+        cell->SetAccessibleRole(vcl::AccessibleRole::Button);
+        cell->SetAccessibleAction("Colorier");
     }
+    // Each new choice is announced wherever the focus is.
+    form.Label2->SetAccessibleRole(vcl::AccessibleRole::Status);
+    form.Label2->OnDescribe = [&form](TControl*) {
+        MarkChosenSwatch(form);
+        return form.Label2->Caption();
+    };
     form.Label3->SetAccessibleDescription("Consigne");
     form.Label2->SetAccessibleDescription("Couleur sélectionnée");
+    for (TButton* button : {form.debut, form.valid, form.fin})
+        button->SetAccessibleAction("Appuyer");
     form.debut->SetAccessibleDescription(form.debut->Hint());
     form.valid->SetAccessibleDescription(form.valid->Hint());
 }

@@ -80,8 +80,16 @@ void TApplication::Fail(const String& what)
     std::exit(EXIT_FAILURE);
 }
 
+// The focus goes back where it was when the box opened, however the box
+// was closed: window systems differ in what they give it to.
 void ShowMessage(const String& text)
 {
-    const ModalBox open(*Application);
-    Application->Peer().ShowMessage(Application->Title(), text);
+    TForm* window = Application->MainForm();
+    TControl* focused = window != nullptr ? window->FocusedControl() : nullptr;
+    {
+        const ModalBox open(*Application);
+        Application->Peer().ShowMessage(Application->Title(), text);
+    }
+    if (focused != nullptr && focused->Visible())
+        focused->SetFocus();
 }

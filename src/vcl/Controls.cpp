@@ -6,7 +6,7 @@
 #include "vcl/Forms.h"
 
 TControl::TControl(TForm& owner, vcl::ControlKind kind)
-    : owner_(owner), color_(owner.Color()), peer_(owner.Peer().NewControl(*this, kind))
+    : owner_(owner), color_(owner.Color()), kind_(kind), peer_(owner.Peer().NewControl(*this, kind))
 {
     peer_->SetFont(Font());
     UpdateColors();
@@ -31,8 +31,11 @@ void TControl::SetBounds(int left, int top, int width, int height)
 
 void TControl::SetVisible(bool visible)
 {
+    const bool handFocusOn = !visible && visible_ && peer_->HasFocus();
     visible_ = visible;
     peer_->SetVisible(visible);
+    if (handFocusOn)
+        owner_.FocusFirst();
 }
 
 void TControl::SetHint(const String& hint)
@@ -99,6 +102,39 @@ void TControl::SetAccessibleName(const String& name) { peer_->SetAccessibleName(
 
 void TControl::SetAccessibleDescription(const String& description) { peer_->SetAccessibleDescription(description); }
 
+void TControl::SetAccessibleRole(vcl::AccessibleRole role)
+{
+    role_ = role;
+    peer_->SetAccessibleRole(role);
+}
+
+void TControl::SetAccessibleAction(const String& action)
+{
+    action_ = action;
+    peer_->SetAccessibleAction(action);
+}
+
+void TControl::SetAccessibleChecked(bool checked)
+{
+    if (checked == checked_)
+        return;
+    checked_ = checked;
+    peer_->SetAccessibleChecked(checked);
+}
+
+void TControl::SetAccessibleGroup(const String& group)
+{
+    group_ = group;
+    peer_->SetAccessibleGroup(group);
+}
+
+bool TControl::Pressable() const
+{
+    return kind_ == vcl::ControlKind::Button ||
+           (kind_ == vcl::ControlKind::Edit &&
+            (role_ == vcl::AccessibleRole::Button || role_ == vcl::AccessibleRole::RadioButton));
+}
+
 // The platform tells assistive technology of a change only when the name
 // differs.
 void TControl::Describe()
@@ -116,6 +152,16 @@ void TControl::Click()
         return;
     if (OnClick)
         OnClick(this);
+}
+
+// A key presses exactly what a click on the control would: the same
+// handler, through the same gate.
+bool TControl::KeyPressed()
+{
+    if (!Pressable())
+        return false;
+    Click();
+    return true;
 }
 
 void TControl::TextEdited(const String& text)

@@ -34,7 +34,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // A hidden control cannot be activated by any means.
+    // A hidden control cannot be activated by any means. One hidden while
+    // it has the focus hands it to the first control of the tab chain, so
+    // the keyboard goes on from a known place.
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
@@ -79,11 +81,39 @@ public:
     void SetAccessibleDescription(const String& description);
     TDescribeEvent OnDescribe;
 
+    // What a screen reader is told the control is (Button, RadioButton,
+    // Status; by default what its kind is), and the name of the action it
+    // offers on it ("" for the toolkit's own). An edit box with the Button
+    // or RadioButton role acts as a button does: Space and Enter press it
+    // while it has the focus, and so does the screen reader's action.
+    void SetAccessibleRole(vcl::AccessibleRole role);
+    vcl::AccessibleRole AccessibleRole() const { return role_; }
+    void SetAccessibleAction(const String& action);
+    const String& AccessibleAction() const { return action_; }
+    // A RadioButton is checked while it is the group's choice; the controls
+    // of one group share its name.
+    void SetAccessibleChecked(bool checked);
+    bool AccessibleChecked() const { return checked_; }
+    void SetAccessibleGroup(const String& group);
+    const String& AccessibleGroup() const { return group_; }
+    // Whether a key or a screen reader can press the control as a click
+    // does (a button, or an edit box with a button's role).
+    bool Pressable() const;
+
+    // Whether the control has its window's keyboard focus (the one it gets
+    // back when the window is active again).
+    bool Focused() const { return peer_->HasFocus(); }
+    void SetFocus() { peer_->Focus(); }
+
     vcl::ControlPeer& Peer() const { return *peer_; }
 
     // Raises OnClick as a click does, unless the control is hidden or a
     // modal box is open. The platform calls it for every kind of activation.
     void Click();
+    // The platform tells of Space or Enter pressed on the control while it
+    // has the focus, where the toolkit did not press it itself; true when
+    // the control took the key (it is pressed, as by a click).
+    bool KeyPressed();
     // The platform tells of a text the user typed (an edit box that is not
     // read-only).
     void TextEdited(const String& text);
@@ -121,6 +151,11 @@ private:
     String text_;
     std::int32_t tag_ = 0;
     int tabOrder_ = -1;
+    vcl::AccessibleRole role_ = vcl::AccessibleRole::Default;
+    String action_;
+    bool checked_ = false;
+    String group_;
+    vcl::ControlKind kind_;
     std::unique_ptr<vcl::ControlPeer> peer_;
 };
 

@@ -63,6 +63,23 @@ std::vector<TControl*> TForm::TabChain() const
 
 void TForm::ApplyTabOrder() { peer_->SetTabOrder(TabChain()); }
 
+TControl* TForm::FocusedControl() const
+{
+    for (const auto& control : controls_)
+        if (control->Focused())
+            return control.get();
+    return nullptr;
+}
+
+void TForm::FocusFirst()
+{
+    for (TControl* control : TabChain())
+        if (control->Visible()) {
+            control->SetFocus();
+            return;
+        }
+}
+
 bool TForm::InputBlocked() const { return Application != nullptr && Application->ModalBoxOpen(); }
 
 // The scrollable extent is what the controls cover, so a shorter window
@@ -76,6 +93,7 @@ void TForm::Show()
     }
     visible_ = true;
     peer_->Show(extent);
+    FocusFirst();
 }
 
 void TForm::Close() { peer_->Close(); }

@@ -74,6 +74,10 @@ public:
     void ApplyTabOrder();
     // The controls that take the focus, in their TabOrder.
     std::vector<TControl*> TabChain() const;
+    // The control that has the window's keyboard focus, if any.
+    TControl* FocusedControl() const;
+    // Gives the focus to the first visible control of the tab chain.
+    void FocusFirst();
     // True while a modal box of the application is open: the window's
     // controls then refuse activation on every channel, not only the mouse
     // and keyboard that the window system already holds back.

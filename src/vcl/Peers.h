@@ -16,6 +16,9 @@
 // What a peer reports, it reports by calling the layer's objects:
 //   TControl::Click        a click, or what counts as one (Space on a
 //                          button, an accessibility "Press")
+//   TControl::KeyPressed   Space or Enter on the focused control, where
+//                          the toolkit does not press the control itself
+//                          (the layer decides what it does)
 //   TControl::TextEdited   the user changed an edit box's text
 //   TForm::Closed          the window was closed (its close box, Close)
 //   TForm::Rescaled        the screen's density changed under the window
@@ -34,6 +37,14 @@ struct TApplicationSettings;
 namespace vcl {
 
 enum class ControlKind { Edit, Label, Button };
+
+// What a control is to assistive technology, beyond its kind.
+enum class AccessibleRole {
+    Default,      // the toolkit's own for the kind
+    Button,       // pressed by a click, Space, Enter and the accessibility action
+    RadioButton,  // the same, one choice of a group, checked while chosen
+    Status,       // a label whose every change is announced where the focus is
+};
 
 // The room a text takes in a font: its advance and the font's line height.
 struct TextExtent {
@@ -67,6 +78,18 @@ public:
     virtual void SetAccessibleName(const String& name) = 0;
     virtual void SetAccessibleDescription(const String& description) = 0;
     virtual void Focus() = 0;
+    virtual bool HasFocus() const = 0;
+
+    // Optional: where the window system's assistive technology has no such
+    // notion, nothing is to be done. The layer keeps the state (the control
+    // reads it back); a peer may read it there when it is asked.
+    virtual void SetAccessibleRole(AccessibleRole) {}
+    // The name of the action a screen reader performs (a click); "" for the
+    // toolkit's own.
+    virtual void SetAccessibleAction(const String&) {}
+    virtual void SetAccessibleChecked(bool) {}
+    // The controls named alike make one group of choices.
+    virtual void SetAccessibleGroup(const String&) {}
 };
 
 // A form's top-level window.

@@ -68,16 +68,20 @@ void CloseFromFrame(const TForm& form);
 
 // ---- Accessibility ----------------------------------------------------------
 
-enum class Role { StaticText, Button, EditableText, Other };
+enum class Role { StaticText, Button, RadioButton, EditableText, Other };
 struct AccessibleInfo {
     Role role = Role::Other;
     std::string name;
     std::string description;
+    bool checked = false;  // a radio button's choice
 };
 // What assistive technology is told of a control.
 AccessibleInfo AccessibleOf(const TControl* control);
 // The accessibility actions a control offers now ("Press", "SetFocus"...).
 std::vector<std::string> AccessibleActions(const TControl* control);
+// The name a screen reader says for a control's "Press" ("" where the
+// platform's assistive technology names none).
+std::string PressActionName(const TControl* control);
 // Asks for an accessibility action by name, as a screen reader would,
 // whether or not the control offers it, and waits until a press it started
 // has run its course (a button may show itself down and click a moment
@@ -165,12 +169,24 @@ struct SeenMessage {
     bool modal = false;
 };
 
+// The ways a person closes a message box.
+enum class BoxClosing {
+    OkButton,     // a click on its button
+    Enter,        // the Enter key
+    Escape,       // the Escape key
+    CloseButton,  // its frame's close box (a browser's box has none: Escape)
+};
+
 // While it lives, answers every modal message box that opens: records what
-// it says, runs whileOpen with the box still open, then presses its button.
-// It looks for a box every pollMs milliseconds of a running event loop.
+// it says, runs whileOpen with the box still open, then closes it as
+// closing says. It looks for a box every pollMs milliseconds of a running
+// event loop. A box that opens while another is being answered is recorded
+// and closed at once, whileOpen not run for it: a fault that opens boxes
+// from a box ends quickly, and a test sees it in Seen().
 class MessageBoxAnswerer {
 public:
-    explicit MessageBoxAnswerer(std::function<void()> whileOpen = {}, int pollMs = 5);
+    explicit MessageBoxAnswerer(std::function<void()> whileOpen = {}, int pollMs = 5,
+                                BoxClosing closing = BoxClosing::OkButton);
     ~MessageBoxAnswerer();
     const std::vector<SeenMessage>& Seen() const;
 

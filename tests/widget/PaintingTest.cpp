@@ -196,7 +196,7 @@ TEST_F(PaintingTest, TypingIntoAFocusedCellOrSwatchChangesNothing)
         SCOPED_TRACE(box->Name());
         const std::string text = box->Text();
         const TColor color = box->Color();
-        TypeInto(box, "12 ab");
+        TypeInto(box, "12ab");  // Space presses it, as a button
         EXPECT_EQ(FocusedControl(*fm), box);
         EXPECT_EQ(box->Text(), text);
         EXPECT_EQ(box->Color(), color);

@@ -136,16 +136,15 @@ TEST_F(WaysInTest, KeysSentWhileTheBoxIsOpenReachOnlyTheBox)
     EXPECT_EQ(CellNumbers(), whileOpen.numbers);
 }
 
-// Space on a focused button presses it; Enter does not (the buttons are not
-// a dialog's default); Escape, letters and digits do nothing; Tab walks the
-// controls and passes over "Contrôler" while it is hidden.
+// Escape, letters and digits press no button; Tab walks the controls and
+// passes over "Contrôler" while it is hidden. (Space and Enter: KeyboardTest.)
 TEST_F(WaysInTest, TheKeyboardPressesOnlyTheFocusedVisibleButton)
 {
     FocusOn(fm->debut);
     ASSERT_EQ(FocusedControl(*fm), fm->debut);
-    for (const char key : {'\r', '\x1b', 'x', '5'})
+    for (const char key : {'\x1b', 'x', '5'})
         PressKey(*fm, key);
-    EXPECT_FALSE(fm->valid->Visible()) << "only Space presses a button";
+    EXPECT_FALSE(fm->valid->Visible()) << "only Space and Enter press a button";
     PressKey(*fm, ' ');
     EXPECT_TRUE(fm->valid->Visible()) << "Space pressed Nouvelle liste";
 
@@ -156,7 +155,7 @@ TEST_F(WaysInTest, TheKeyboardPressesOnlyTheFocusedVisibleButton)
     PressKey(*fm, ' ');
     ASSERT_EQ(answerer.Seen().size(), 1U);
     EXPECT_FALSE(fm->valid->Visible());
-    EXPECT_NE(FocusedControl(*fm), fm->valid);
+    EXPECT_EQ(FocusedControl(*fm), fm->debut);
 
     FocusOn(fm->Edit16);
     PressKey(*fm, '\t');

@@ -5,24 +5,55 @@
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-
-#include <functional>
+#include <QRegion>
+#include <QTimer>
 
 namespace vcl {
 
 namespace {
 
-// A line edit that reports a full left click: pressed and released over
-// itself, whether or not it is read-only.
+// Space and Enter, as the layer hears them from a focused control.
+bool IsPressKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// Two rings around a focused control, over its edge: a dark one outside
+// and a light one inside, so that one of the two stands out from the
+// control's paint and from the window around it, whatever they are.
+void PaintFocusRing(QWidget* widget)
+{
+    if (!widget->hasFocus())
+        return;
+    constexpr int ringWidth = 2;
+    QPainter painter(widget);
+    painter.setPen(Qt::NoPen);
+    const QColor colors[] = {Qt::black, Qt::white};
+    QRect band = widget->rect();
+    for (const QColor& color : colors) {
+        const QRegion ring = QRegion(band).subtracted(band.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth));
+        painter.setClipRegion(ring);
+        painter.fillRect(band, color);
+        band.adjust(ringWidth, ringWidth, -ringWidth, -ringWidth);
+    }
+}
+
+// A line edit that reports a full left click (pressed and released over
+// itself, whether or not it is read-only), and, given a button's role,
+// Space and Enter.
 class ClickableLineEdit final : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> clicked;
+    explicit ClickableLineEdit(TControl& control) : control_(control) {}
+    TControl& Control() const { return control_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -36,20 +67,138 @@ protected:
             pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         pressed_ = false;
         QLineEdit::mouseReleaseEvent(event);
-        if (click && clicked)
-            clicked();
+        if (click)
+            control_.Click();
+    }
+    // A held key presses once, as a button does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsPressKey(event) && control_.Pressable()) {
+            if (!event->isAutoRepeat())
+                control_.KeyPressed();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (control_.Pressable())
+            PaintFocusRing(this);
     }
 
 private:
+    TControl& control_;
     bool pressed_ = false;
+};
+
+// What a screen reader is told of an edit box: given a button's role, a
+// button or a radio button (checked while chosen) that offers a press,
+// named with the program's verb; the press is a click, run from the event
+// loop as Qt runs a button's, not inside the screen reader's call.
+class EditAccessible final : public QAccessibleWidget {
+public:
+    explicit EditAccessible(ClickableLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText), edit_(edit)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        switch (Control().AccessibleRole()) {
+        case AccessibleRole::Button:
+            return QAccessible::Button;
+        case AccessibleRole::RadioButton:
+            return QAccessible::RadioButton;
+        case AccessibleRole::Default:
+        case AccessibleRole::Status:
+            break;
+        }
+        return QAccessible::EditableText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (Control().AccessibleRole() == AccessibleRole::RadioButton) {
+            state.checkable = true;
+            state.checked = Control().AccessibleChecked();
+        }
+        state.readOnly = !Control().Pressable() && edit_->isReadOnly();
+        state.editable = !Control().Pressable() && !edit_->isReadOnly();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value && !Control().Pressable())
+            return edit_->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Control().Pressable() && edit_->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    QString localizedActionName(const QString& name) const override
+    {
+        if (name == pressAction() && !Control().AccessibleAction().empty())
+            return ToQString(Control().AccessibleAction());
+        return QAccessibleWidget::localizedActionName(name);
+    }
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        TControl* control = &Control();
+        QTimer::singleShot(0, edit_, [control] { control->Click(); });
+    }
+
+private:
+    TControl& Control() const { return edit_->Control(); }
+    ClickableLineEdit* edit_;
+};
+
+QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* edit = dynamic_cast<ClickableLineEdit*>(object))
+        return new EditAccessible(edit);
+    return nullptr;
+}
+
+// A push button that Enter presses too, as Space does.
+class PushButton final : public QPushButton {
+public:
+    explicit PushButton(TControl& control) : control_(control) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (!event->isAutoRepeat())
+                control_.KeyPressed();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        PaintFocusRing(this);
+    }
+
+private:
+    TControl& control_;
 };
 
 QWidget* MakeWidget(TControl& control, ControlKind kind)
 {
     switch (kind) {
     case ControlKind::Edit: {
-        auto* edit = new ClickableLineEdit;
-        edit->clicked = [&control] { control.Click(); };
+        auto* edit = new ClickableLineEdit(control);
         QObject::connect(edit, &QLineEdit::textEdited, edit,
                          [&control](const QString& text) { control.TextEdited(FromQString(text)); });
         return edit;
@@ -61,7 +210,7 @@ QWidget* MakeWidget(TControl& control, ControlKind kind)
         return label;
     }
     case ControlKind::Button: {
-        auto* button = new QPushButton;
+        auto* button = new PushButton(control);
         QObject::connect(button, &QPushButton::clicked, button, [&control] { control.Click(); });
         return button;
     }
@@ -75,6 +224,11 @@ public:
     QtControlPeer(TControl& control, ControlKind kind, QWidget* client)
         : kind_(kind), widget_(MakeWidget(control, kind))
     {
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(EditAccessibleFactory);
+            return true;
+        }();
+        (void)factoryInstalled;
         widget_->setParent(client);
     }
     ~QtControlPeer() override { delete widget_; }
@@ -124,6 +278,14 @@ public:
         widget_->setAccessibleDescription(ToQString(description));
     }
     void Focus() override { widget_->setFocus(Qt::OtherFocusReason); }
+    bool HasFocus() const override { return widget_->window()->focusWidget() == widget_; }
+    void SetAccessibleChecked(bool) override
+    {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(widget_, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 
     QWidget* Widget() const { return widget_; }
 

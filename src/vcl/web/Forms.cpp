@@ -16,7 +16,7 @@ constexpr int frameSide = 8;
 
 class WebFormPeer final : public FormPeer {
 public:
-    explicit WebFormPeer(TForm& form) : form_(form), window_(dom::NewWindow()) { Register(window_, form); }
+    explicit WebFormPeer(TForm& form) : window_(dom::NewWindow()) { Register(window_, form); }
     ~WebFormPeer() override
     {
         Forget(window_);
@@ -47,18 +47,12 @@ public:
     {
         dom::SetWindowSize(window_, clientWidth_, extent.height);
         dom::ShowWindow(window_);
-        for (const TControl* control : form_.TabChain())
-            if (control->Visible()) {
-                control->Peer().Focus();
-                break;
-            }
     }
     void Close() override { dom::CloseWindow(window_); }
 
     int Window() const { return window_; }
 
 private:
-    TForm& form_;
     int window_;
     int clientWidth_ = 0;
 };

@@ -101,11 +101,6 @@ void FormWindow::Show(TextExtent extent)
     UpdateScrollBar();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
-    for (const TControl* control : form_.TabChain())
-        if (control->Visible()) {
-            control->Peer().Focus();
-            break;
-        }
 }
 
 void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }

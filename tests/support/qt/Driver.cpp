@@ -174,6 +174,9 @@ AccessibleInfo AccessibleOf(const TControl* control)
     case QAccessible::Button:
         info.role = Role::Button;
         break;
+    case QAccessible::RadioButton:
+        info.role = Role::RadioButton;
+        break;
     case QAccessible::EditableText:
         info.role = Role::EditableText;
         break;
@@ -182,6 +185,7 @@ AccessibleInfo AccessibleOf(const TControl* control)
     }
     info.name = accessible->text(QAccessible::Name).toStdString();
     info.description = accessible->text(QAccessible::Description).toStdString();
+    info.checked = accessible->state().checked;
     return info;
 }
 
@@ -193,6 +197,14 @@ std::vector<std::string> AccessibleActions(const TControl* control)
             for (const QString& name : actions->actionNames())
                 names.push_back(name.toStdString());
     return names;
+}
+
+std::string PressActionName(const TControl* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(W(control));
+    if (accessible == nullptr || accessible->actionInterface() == nullptr)
+        return "";
+    return accessible->actionInterface()->localizedActionName(QAccessibleActionInterface::pressAction()).toStdString();
 }
 
 void StartAccessibleAction(const TControl* control, const std::string& action)
@@ -213,11 +225,15 @@ void SettleAccessibleActions()
                 QTest::qWait(5);
 }
 
+// A button's press lands after its animation; any other's from the event
+// loop's next turn.
 void DoAccessibleAction(const TControl* control, const std::string& action)
 {
     StartAccessibleAction(control, action);
     if (qobject_cast<QAbstractButton*>(W(control)) != nullptr && action == "Press")
         SettleAccessibleActions();
+    else
+        QApplication::processEvents();
 }
 
 ShownControl Shown(const TControl* control)
@@ -310,34 +326,80 @@ bool PlatformHasTexts(const std::string& language)
 
 bool ModalBoxOpen() { return QApplication::activeModalWidget() != nullptr; }
 
+namespace {
+
+// Closes a box as a person would.
+void CloseBox(QMessageBox* box, BoxClosing closing)
+{
+    switch (closing) {
+    case BoxClosing::OkButton:
+        if (!box->buttons().isEmpty())
+            ClickOnWidget(box->buttons().front());
+        return;
+    case BoxClosing::Enter:
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        return;
+    case BoxClosing::Escape:
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        return;
+    case BoxClosing::CloseButton:
+        box->close();
+        return;
+    }
+}
+
+}  // namespace
+
+// Qt never fires a timer from inside its own slot: while whileOpen runs
+// (and waits for events), a second timer watches for boxes opened from
+// under the one being answered.
 struct MessageBoxAnswerer::Impl {
     std::function<void()> whileOpen;
+    BoxClosing closing = BoxClosing::OkButton;
     std::vector<SeenMessage> seen;
     QTimer timer;
-    std::set<const QMessageBox*> answering;
-};
+    QTimer nestedTimer;
+    const QMessageBox* answering = nullptr;
 
-MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs) : impl_(std::make_unique<Impl>())
-{
-    impl_->whileOpen = std::move(whileOpen);
-    impl_->timer.setInterval(pollMs);
-    QObject::connect(&impl_->timer, &QTimer::timeout, &impl_->timer, [impl = impl_.get()] {
+    // The open box not yet seen, recorded.
+    QMessageBox* NewBox()
+    {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        // whileOpen may wait for events itself, during which this timer
-        // fires again: a box being answered is not seen twice (but one that
-        // wrongly opens on top of it is).
-        if (box == nullptr || !box->isVisible() || impl->answering.contains(box))
-            return;
-        impl->answering.insert(box);
+        if (box == nullptr || !box->isVisible() || box == answering)
+            return nullptr;
         SeenMessage message{vcl::FromQString(box->text()), vcl::FromQString(box->windowTitle()), {}, box->isModal()};
         for (QAbstractButton* button : box->buttons())
             message.buttons.push_back(vcl::FromQString(button->text()));
-        impl->seen.push_back(message);
-        if (impl->whileOpen)
-            impl->whileOpen();
-        if (box->isVisible() && !box->buttons().isEmpty())  // whileOpen may have closed it by a key
-            ClickOnWidget(box->buttons().front());
-        impl->answering.erase(box);
+        seen.push_back(message);
+        return box;
+    }
+    void Answer()
+    {
+        QMessageBox* box = NewBox();
+        if (box == nullptr)
+            return;
+        answering = box;
+        nestedTimer.start();
+        if (whileOpen)
+            whileOpen();
+        nestedTimer.stop();
+        if (box->isVisible())  // whileOpen may have closed it by a key
+            CloseBox(box, closing);
+        answering = nullptr;
+    }
+};
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs, BoxClosing closing)
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->whileOpen = std::move(whileOpen);
+    impl_->closing = closing;
+    for (QTimer* timer : {&impl_->timer, &impl_->nestedTimer})
+        timer->setInterval(pollMs);
+    QObject::connect(&impl_->timer, &QTimer::timeout, &impl_->timer, [impl = impl_.get()] { impl->Answer(); });
+    QObject::connect(&impl_->nestedTimer, &QTimer::timeout, &impl_->nestedTimer, [impl = impl_.get()] {
+        if (QMessageBox* box = impl->NewBox())
+            CloseBox(box, BoxClosing::OkButton);
     });
     impl_->timer.start();
 }
