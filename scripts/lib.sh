@@ -109,11 +109,21 @@ start_wine() {
       wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f </dev/null >/dev/null 2>&1
       wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WINE_DPIS[$i]}" /f \
         </dev/null >/dev/null 2>&1
+      no_crash_debugger
       wine wineboot </dev/null >/dev/null 2>&1
     ) &
     pids+=($!)
   done
   wait_for "${pids[@]}"
+}
+
+# A program that crashes under Wine ends at once, with Wine's one line
+# saying where: Wine's debugger would otherwise start, and with no display
+# (or no font, where it crashed for want of one) it can wait for ever or
+# crash in its turn. In the prefix of $WINEPREFIX.
+no_crash_debugger() {
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f \
+    </dev/null >/dev/null 2>&1
 }
 
 # hold_wine_desktop PROGRAM: keeps each prefix's desktop up until Wine's

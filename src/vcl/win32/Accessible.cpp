@@ -144,8 +144,14 @@ public:
     {
         return standard_->get_accChild(child, object);
     }
+    // A control pressed as a button has no value to read (an edit box's
+    // text is its name already).
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
+        if (Pressed() && IsSelf(child) && value != nullptr) {
+            *value = nullptr;
+            return S_FALSE;
+        }
         return standard_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
@@ -157,9 +163,17 @@ public:
         }
         return standard_->get_accRole(child, role);
     }
+    // A pressed control is not read-only text; a radio button says whether
+    // it is the chosen one.
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        return standard_->get_accState(child, state);
+        const HRESULT result = standard_->get_accState(child, state);
+        if (SUCCEEDED(result) && Pressed() && IsSelf(child) && state != nullptr && state->vt == VT_I4) {
+            state->lVal &= ~STATE_SYSTEM_READONLY;
+            if (texts_->Role() == ROLE_SYSTEM_RADIOBUTTON && texts_->Checked())
+                state->lVal |= STATE_SYSTEM_CHECKED;
+        }
+        return result;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
@@ -178,8 +192,16 @@ public:
     {
         return standard_->get_accSelection(children);
     }
+    // Offered while the control takes input, as Windows offers a button's.
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
     {
+        if (Pressed() && IsSelf(child)) {
+            if (IsWindowEnabled(hwnd_))
+                return Copy(texts_->Action(), action);
+            if (action != nullptr)
+                *action = nullptr;
+            return S_FALSE;
+        }
         return standard_->get_accDefaultAction(child, action);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
@@ -200,6 +222,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
+        if (Pressed() && IsSelf(child)) {
+            if (!IsWindowEnabled(hwnd_))
+                return DISP_E_MEMBERNOTFOUND;
+            PostMessageW(hwnd_, pressMessage, 0, 0);
+            return S_OK;
+        }
         return standard_->accDoDefaultAction(child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -207,6 +235,9 @@ public:
 
 private:
     ~AccessibleObject() { standard_->Release(); }
+
+    // The program gave the control an action of its own.
+    bool Pressed() const { return texts_ != nullptr && !texts_->Action().empty(); }
 
     static HRESULT Copy(const std::wstring& text, BSTR* out)
     {
@@ -240,6 +271,15 @@ void AccessibleTexts::Change(std::wstring& text, const std::wstring& value, DWOR
     text = value;
     if (hwnd_ != nullptr && IsWindowVisible(hwnd_))
         NotifyWinEvent(event, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void AccessibleTexts::SetChecked(bool checked)
+{
+    if (checked == checked_)
+        return;
+    checked_ = checked;
+    if (hwnd_ != nullptr && IsWindowVisible(hwnd_))
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void AccessibleTexts::SetName(const std::wstring& name) { Change(name_, name, EVENT_OBJECT_NAMECHANGE); }

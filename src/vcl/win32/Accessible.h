@@ -7,6 +7,13 @@
 // this object then does on both). The object is
 // made only when a client first asks for it (WM_GETOBJECT), and every
 // change of name after that is announced (EVENT_OBJECT_NAMECHANGE).
+//
+// A control given an action is pressed through it: the object offers it
+// as its default action, under the program's name for it, and carries it
+// out by posting pressMessage to the control's window, which clicks the
+// control from its own message loop (never inside the client's call). Its
+// role may be the program's too (a button, a radio button checked while
+// chosen), whatever the standard object would say.
 #pragma once
 
 #ifndef NOMINMAX
@@ -19,6 +26,9 @@
 namespace vcl {
 
 class AccessibleObject;
+
+// Posted to a control's window by its accessible object's default action.
+inline constexpr UINT pressMessage = WM_APP + 1;
 
 class AccessibleTexts {
 public:
@@ -33,9 +43,16 @@ public:
     // Empty: the standard object's own (a button's caption, a box's label).
     void SetName(const std::wstring& name);
     void SetDescription(const std::wstring& description);
+    void SetRole(LONG role) { role_ = role; }
+    // The default action's name; empty: the standard object's own action.
+    void SetAction(const std::wstring& action) { action_ = action; }
+    void SetChecked(bool checked);
     const std::wstring& Name() const { return name_; }
     const std::wstring& Description() const { return description_; }
+    const std::wstring& Action() const { return action_; }
     LONG Role() const { return role_; }
+    bool Checked() const { return checked_; }
+    HWND Window() const { return hwnd_; }
 
     // The answer to WM_GETOBJECT; 0 for objects other than the client's,
     // which the window's default handling gives.
@@ -48,6 +65,8 @@ private:
     LONG role_;
     std::wstring name_;
     std::wstring description_;
+    std::wstring action_;
+    bool checked_ = false;
     AccessibleObject* object_ = nullptr;  // one reference held while the control lives
 };
 

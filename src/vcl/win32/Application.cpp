@@ -157,8 +157,16 @@ void Win32ApplicationPeer::ShowMessage(const String& caption, const String& text
     MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_APPLMODAL);
 }
 
+// The message goes to the standard error stream too, where the program
+// has one (started from a console or a script): a box may not be seen (a
+// desktop with no display, a session nobody watches).
 void Win32ApplicationPeer::ReportFailure(const String& caption, const String& text)
 {
+    if (HANDLE error = GetStdHandle(STD_ERROR_HANDLE); error != nullptr && error != INVALID_HANDLE_VALUE) {
+        const String line = caption + ": " + text + "\n";
+        DWORD written = 0;
+        WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
     MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 

@@ -29,6 +29,28 @@ const KindOfWindow& WindowKind(ControlKind kind)
     return kinds[static_cast<int>(kind)];
 }
 
+// The focus ring: a dark band over the control's edge and a light one
+// inside it, each this wide at 96 dpi, so that one of the two stands out
+// from the control's paint and from the window around it.
+constexpr int ringBand = 2;
+
+// Space and Enter, as a focused control hears them.
+bool IsPressKey(WPARAM key) { return key == VK_SPACE || key == VK_RETURN; }
+
+LONG RoleFor(AccessibleRole role, ControlKind kind)
+{
+    switch (role) {
+    case AccessibleRole::Button:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::RadioButton:
+        return ROLE_SYSTEM_RADIOBUTTON;
+    case AccessibleRole::Status:
+    case AccessibleRole::Default:
+        break;
+    }
+    return WindowKind(kind).role;
+}
+
 const String& TextOfControl(const TControl& control, ControlKind kind)
 {
     switch (kind) {
@@ -81,6 +103,7 @@ HWND Win32ControlPeer::Handle()
     if (hwnd_ == nullptr)
         Application->Fail("CreateWindowEx " + Narrow(kind.className) + ", " + std::to_string(GetLastError()));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font(), form_.Dpi())), FALSE);
+    KeepMargins();
     SetWindowSubclass(hwnd_, Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
     accessible_.Attach(hwnd_);
     UpdateTool();
@@ -108,8 +131,46 @@ void Win32ControlPeer::SetText(const String& text)
 
 void Win32ControlPeer::SetFont(const TFont& font)
 {
+    if (hwnd_ == nullptr)
+        return;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font, form_.Dpi())), TRUE);
+    KeepMargins();
+}
+
+void Win32ControlPeer::KeepMargins()
+{
+    if (kind_ != ControlKind::Edit || !control_.Pressable())
+        return;
+    const int margin = Scale(ringBand + 1, form_.Dpi());
+    SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
+
+void Win32ControlPeer::SetAccessibleRole(AccessibleRole role)
+{
+    accessible_.SetRole(RoleFor(role, kind_));
     if (hwnd_ != nullptr)
-        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font, form_.Dpi())), TRUE);
+        KeepMargins();
+}
+
+// Over the whole window, edge included, once the control has painted
+// itself and its edge.
+void Win32ControlPeer::PaintFocusRing()
+{
+    if (!control_.Pressable() || !HasFocus())
+        return;
+    RECT band{};
+    GetWindowRect(hwnd_, &band);
+    OffsetRect(&band, -band.left, -band.top);
+    const int width = Scale(ringBand, form_.Dpi());
+    HDC dc = GetWindowDC(hwnd_);
+    for (const int stock : {BLACK_BRUSH, WHITE_BRUSH}) {
+        auto* brush = static_cast<HBRUSH>(GetStockObject(stock));
+        for (int step = 0; step < width; ++step) {
+            FrameRect(dc, &band, brush);
+            InflateRect(&band, -1, -1);
+        }
+    }
+    ReleaseDC(hwnd_, dc);
 }
 
 // The form answers WM_CTLCOLOR... from the control's state.
@@ -175,17 +236,51 @@ LRESULT CALLBACK Win32ControlPeer::Procedure(HWND hwnd, UINT message, WPARAM wPa
     return reinterpret_cast<Win32ControlPeer*>(data)->Handle(message, wParam, lParam);
 }
 
-// Every control's own messages: its accessible object for screen readers,
-// and for edit boxes a full left click (pressed and released over the box,
-// edge included) that raises the click event, read-only or not.
+// Every control's own messages: its accessible object for screen readers
+// and the press it asks for; for edit boxes a full left click (pressed and
+// released over the box, edge included) that raises the click event,
+// read-only or not; Space and Enter where the window does not press the
+// control itself (any key on an edit box given a button's role, Enter on a
+// button); the focus ring.
 LRESULT Win32ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool edit = kind_ == ControlKind::Edit;
+    const bool keyPresses =
+        IsPressKey(wParam) && (edit ? control_.Pressable() : kind_ == ControlKind::Button && wParam == VK_RETURN);
+    constexpr LPARAM repeated = 1 << 30;  // the key was down already
     switch (message) {
     case WM_GETOBJECT:
         if (const LRESULT object = accessible_.Answer(wParam, lParam))
             return object;
         break;
+    case pressMessage:
+        control_.Click();
+        return 0;
+    case WM_KEYDOWN:
+        if (keyPresses) {
+            if ((lParam & repeated) == 0)
+                control_.KeyPressed();
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (keyPresses)
+            return 0;  // taken by the key's press, not typed
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        if (edit && control_.Pressable())
+            HideCaret(hwnd_);  // nothing is typed here: the ring shows the focus
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+        return result;
+    }
+    case WM_PAINT:
+    case WM_NCPAINT: {
+        const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        PaintFocusRing();
+        return result;
+    }
     case WM_NCHITTEST:
         if (edit)
             return HTCLIENT;  // the edge takes the mouse as the inside does

@@ -40,6 +40,10 @@ public:
     void SetAccessibleName(const String& name) override;
     void SetAccessibleDescription(const String& description) override;
     void Focus() override;
+    bool HasFocus() const override { return hwnd_ != nullptr && GetFocus() == hwnd_; }
+    void SetAccessibleRole(AccessibleRole role) override;
+    void SetAccessibleAction(const String& action) override { accessible_.SetAction(Wide(action)); }
+    void SetAccessibleChecked(bool checked) override { accessible_.SetChecked(checked); }
 
     // The control's window, made if it is not yet.
     HWND Handle();
@@ -51,6 +55,10 @@ private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void UpdateTool();
+    // Room inside an edit box for the focus ring, kept after every font
+    // change (which resets an edit box's margins).
+    void KeepMargins();
+    void PaintFocusRing();
 
     TControl& control_;
     ControlKind kind_;

@@ -284,17 +284,51 @@ void CloseFromFrame(const TForm& form)
     Pump();
 }
 
-AccessibleInfo AccessibleOf(const TControl* control)
+namespace {
+
+// The control's accessible object, as a screen reader gets it; null where
+// there is none.
+IAccessible* AccessibleObjectOf(const TControl* control)
 {
-    AccessibleInfo info;
     IAccessible* accessible = nullptr;
     if (FAILED(AccessibleObjectFromWindow(H(control), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&accessible))) ||
-        accessible == nullptr)
-        return info;
+                                          reinterpret_cast<void**>(&accessible))))
+        return nullptr;
+    return accessible;
+}
+
+VARIANT Self()
+{
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
+    return self;
+}
+
+// The default action's name, as Windows' screen readers offer it.
+std::string DefaultAction(const TControl* control)
+{
+    std::string name;
+    if (IAccessible* accessible = AccessibleObjectOf(control)) {
+        BSTR text = nullptr;
+        if (accessible->get_accDefaultAction(Self(), &text) == S_OK && text != nullptr) {
+            name = Narrow(text);
+            SysFreeString(text);
+        }
+        accessible->Release();
+    }
+    return name;
+}
+
+}  // namespace
+
+AccessibleInfo AccessibleOf(const TControl* control)
+{
+    AccessibleInfo info;
+    IAccessible* accessible = AccessibleObjectOf(control);
+    if (accessible == nullptr)
+        return info;
+    const VARIANT self = Self();
     VARIANT role{};
     if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) {
         switch (role.lVal) {
@@ -303,6 +337,9 @@ AccessibleInfo AccessibleOf(const TControl* control)
             break;
         case ROLE_SYSTEM_PUSHBUTTON:
             info.role = Role::Button;
+            break;
+        case ROLE_SYSTEM_RADIOBUTTON:
+            info.role = Role::RadioButton;
             break;
         case ROLE_SYSTEM_TEXT:
             info.role = Role::EditableText;
@@ -321,29 +358,36 @@ AccessibleInfo AccessibleOf(const TControl* control)
         info.description = Narrow(text);
         SysFreeString(text);
     }
+    VARIANT state{};
+    if (SUCCEEDED(accessible->get_accState(self, &state)) && state.vt == VT_I4)
+        info.checked = (state.lVal & STATE_SYSTEM_CHECKED) != 0;
     accessible->Release();
     return info;
 }
 
-// A push button's default action is to press it; Windows offers none on a
-// disabled one.
+// A screen reader presses a control through its default action, which
+// Windows offers while the control takes input.
 std::vector<std::string> AccessibleActions(const TControl* control)
 {
-    HWND hwnd = H(control);
-    if (ClassOf(hwnd) == L"Button" && IsWindowEnabled(hwnd))
+    if (!DefaultAction(control).empty())
         return {"Press"};
     return {};
 }
 
-// A screen reader presses a button with its default action, which Windows
-// carries out as the button's click message.
+std::string PressActionName(const TControl* control) { return DefaultAction(control); }
+
+// The default action is asked for whether or not it is offered, as a
+// screen reader may hold an object from before.
 void StartAccessibleAction(const TControl* control, const std::string& action)
 {
-    HWND hwnd = H(control);
-    if (action == "Press" && ClassOf(hwnd) == L"Button")
-        PostMessageW(hwnd, BM_CLICK, 0, 0);
-    else if (action == "SetFocus")
-        SetFocus(hwnd);
+    if (action == "Press") {
+        if (IAccessible* accessible = AccessibleObjectOf(control)) {
+            accessible->accDoDefaultAction(Self());
+            accessible->Release();
+        }
+    } else if (action == "SetFocus") {
+        SetFocus(H(control));
+    }
 }
 
 void SettleAccessibleActions() { Pump(); }
@@ -503,9 +547,40 @@ bool PlatformHasTexts(const std::string&) { return false; }
 
 bool ModalBoxOpen() { return OpenBox() != nullptr; }
 
-// A thread timer's procedure runs inside the message box's own loop.
+namespace {
+
+// Closes a box as a person would: its button, a key to the button that has
+// its focus, or its frame's close box.
+void CloseBox(HWND box, const std::vector<HWND>& buttons, BoxClosing closing)
+{
+    switch (closing) {
+    case BoxClosing::OkButton:
+        if (!buttons.empty())
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(buttons.front()), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(buttons.front()));
+        return;
+    case BoxClosing::Enter:
+    case BoxClosing::Escape: {
+        const UINT key = closing == BoxClosing::Enter ? VK_RETURN : VK_ESCAPE;
+        HWND focused = GetFocus() != nullptr && GetAncestor(GetFocus(), GA_ROOT) == box ? GetFocus() : box;
+        PostMessageW(focused, WM_KEYDOWN, key, 1);
+        PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001U));
+        return;
+    }
+    case BoxClosing::CloseButton:
+        PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+}
+
+}  // namespace
+
+// A thread timer's procedure runs inside the message box's own loop, and
+// inside any loop that whileOpen runs: a box opened from under the one
+// being answered is recorded and closed at once.
 struct MessageBoxAnswerer::Impl {
     std::function<void()> whileOpen;
+    BoxClosing closing = BoxClosing::OkButton;
     std::vector<SeenMessage> seen;
     UINT_PTR timer = 0;
     std::set<HWND> answering;
@@ -517,7 +592,6 @@ struct MessageBoxAnswerer::Impl {
         HWND box = OpenBox();
         if (impl == nullptr || box == nullptr || impl->answering.count(box) != 0)
             return;
-        impl->answering.insert(box);
         SeenMessage message;
         message.caption = TextOf(box);
         for (HWND text : ChildrenOf(box, L"Static"))
@@ -528,18 +602,25 @@ struct MessageBoxAnswerer::Impl {
             message.buttons.push_back(TextOf(button));
         message.modal = GetWindow(box, GW_OWNER) != nullptr && !IsWindowEnabled(GetWindow(box, GW_OWNER));
         impl->seen.push_back(message);
+        const bool nested = !impl->answering.empty();
+        impl->answering.insert(box);
+        if (nested) {
+            CloseBox(box, buttons, BoxClosing::OkButton);
+            return;  // in answering until the outer box is answered: seen once
+        }
         if (impl->whileOpen)
             impl->whileOpen();
-        if (IsWindowVisible(box) && !buttons.empty())
-            PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(buttons.front()), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(buttons.front()));
-        impl->answering.erase(box);
+        if (IsWindowVisible(box))
+            CloseBox(box, buttons, impl->closing);
+        impl->answering.clear();
     }
 };
 
-MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs) : impl_(std::make_unique<Impl>())
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs, BoxClosing closing)
+    : impl_(std::make_unique<Impl>())
 {
     impl_->whileOpen = std::move(whileOpen);
+    impl_->closing = closing;
     Impl::current = impl_.get();
     impl_->timer = SetTimer(nullptr, 0, static_cast<UINT>(std::max(pollMs, 1)), Impl::Tick);
 }

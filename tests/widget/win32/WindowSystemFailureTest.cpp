@@ -93,11 +93,16 @@ Ended RunRefusing(const wchar_t* windowClass)
         ended.exitCode = GetLastError();
         return ended;
     }
+    // It writes a few lines, which the pipe holds until it has ended.
+    constexpr DWORD patienceMs = 30000;
+    if (WaitForSingleObject(process.hProcess, patienceMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 124);
+        ended.output = "(it did not end within 30 s) ";
+    }
     char buffer[512];
     DWORD count = 0;
     while (ReadFile(reading, buffer, sizeof buffer, &count, nullptr) && count > 0)
         ended.output.append(buffer, count);
-    WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &ended.exitCode);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
@@ -116,6 +121,8 @@ TEST_P(WindowSystemFailureTest, EndsTheProgramWithOneClearMessage)
                                 vcl::Narrow(GetParam())),
               std::string::npos)
         << ended.output;
+    EXPECT_NE(ended.output.find("widget_tests: widget_tests ne peut pas continuer"), std::string::npos)
+        << "the message on the standard error stream too, where no box may be seen: " << ended.output;
     EXPECT_EQ(ended.output.find("the window was made"), std::string::npos);
 }
 
