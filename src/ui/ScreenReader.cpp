@@ -67,6 +67,7 @@ void NameControlsForScreenReaders(Tfm& form)
         MarkChosenSwatch(form);
         return form.Label2->Caption();
     };
+    form.Label2->SetAccessibleName(form.Label2->OnDescribe(form.Label2));
     form.Label3->SetAccessibleDescription("Consigne");
     form.Label2->SetAccessibleDescription("Couleur sélectionnée");
     for (TButton* button : {form.debut, form.valid, form.fin})

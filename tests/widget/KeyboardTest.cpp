@@ -159,7 +159,8 @@ TEST_F(ScreenReaderTest, TheActionOnEachSwatchAndCellDoesWhatAClickDoes)
         TEdit* swatch = fm->*row.swatch;
         SCOPED_TRACE(swatch->Name());
         EXPECT_EQ(AccessibleOf(swatch).role, Role::RadioButton);
-        ASSERT_TRUE(std::ranges::count(AccessibleActions(swatch), press) == 1);
+        const std::vector<std::string> actions = AccessibleActions(swatch);
+        ASSERT_EQ(std::count(actions.begin(), actions.end(), press), 1);
         const std::string verb = PressActionName(swatch);
         EXPECT_TRUE(verb.empty() || verb == "Choisir") << verb;
         DoAccessibleAction(swatch, press);

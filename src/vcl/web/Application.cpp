@@ -85,6 +85,10 @@ private:
             if (const auto control = controls.find(event.element); control != controls.end())
                 control->second->Click();
             break;
+        case dom::EventKind::Key:
+            if (const auto control = controls.find(event.element); control != controls.end())
+                control->second->KeyPressed();
+            break;
         case dom::EventKind::Text:
             if (const auto control = controls.find(event.element); control != controls.end())
                 control->second->TextEdited(dom::Text(event.element));

@@ -43,6 +43,10 @@ public:
         dom::SetAccessibleDescription(element_, description);
     }
     void Focus() override { dom::Focus(element_); }
+    bool HasFocus() const override { return dom::HasFocus(element_); }
+    void SetAccessibleRole(AccessibleRole role) override { dom::SetRole(element_, role); }
+    void SetAccessibleChecked(bool checked) override { dom::SetChecked(element_, checked); }
+    void SetAccessibleGroup(const String& group) override { dom::SetGroup(element_, group); }
 
     int Element() const { return element_; }
 

@@ -39,6 +39,10 @@ EM_JS(void, page_set_description, (int id, const char* text), {
 });
 EM_JS(void, page_set_tab_index, (int id, int index), { TrompilaPage.setTabIndex(id, index); });
 EM_JS(void, page_focus, (int id), { TrompilaPage.focus(id); });
+EM_JS(int, page_has_focus, (int id), { return TrompilaPage.hasFocus(id) ? 1 : 0; });
+EM_JS(void, page_set_role, (int id, int role), { TrompilaPage.setRole(id, role); });
+EM_JS(void, page_set_checked, (int id, int checked), { TrompilaPage.setChecked(id, checked !== 0); });
+EM_JS(void, page_set_group, (int id, const char* group), { TrompilaPage.setGroup(id, UTF8ToString(group)); });
 EM_JS(void, page_measure, (const char* family, int pixels, const char* text, int* extent), {
     var measured = TrompilaPage.measure(UTF8ToString(family), pixels, UTF8ToString(text));
     HEAP32[extent >> 2] = measured[0];
@@ -112,6 +116,10 @@ void SetAccessibleDescription(int element, const String& description)
 }
 void SetTabIndex(int element, int index) { page_set_tab_index(element, index); }
 void Focus(int element) { page_focus(element); }
+bool HasFocus(int element) { return page_has_focus(element) != 0; }
+void SetRole(int element, AccessibleRole role) { page_set_role(element, static_cast<int>(role)); }
+void SetChecked(int element, bool checked) { page_set_checked(element, checked ? 1 : 0); }
+void SetGroup(int element, const String& group) { page_set_group(element, group.c_str()); }
 TextExtent Measure(const String& family, int pixels, const String& text)
 {
     int extent[2] = {0, 0};

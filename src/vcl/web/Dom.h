@@ -28,6 +28,10 @@ void SetAccessibleName(int element, const String& name);
 void SetAccessibleDescription(int element, const String& description);
 void SetTabIndex(int element, int index);
 void Focus(int element);
+bool HasFocus(int element);
+void SetRole(int element, AccessibleRole role);
+void SetChecked(int element, bool checked);
+void SetGroup(int element, const String& group);
 TextExtent Measure(const String& family, int pixels, const String& text);
 
 void SetTitle(const String& title);
@@ -43,7 +47,7 @@ void SetTexts(const String& ok, const String& ended);
 String PageFile();
 
 // Events, in the order they happened.
-enum class EventKind { None = 0, Click = 1, Closed = 2, Timer = 3, BoxClosed = 4, Text = 5, Wake = 6 };
+enum class EventKind { None = 0, Click = 1, Closed = 2, Timer = 3, BoxClosed = 4, Text = 5, Wake = 6, Key = 7 };
 struct Event {
     EventKind kind = EventKind::None;
     int element = 0;  // or a timer's number

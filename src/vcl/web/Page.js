@@ -8,7 +8,9 @@
 var TrompilaPage = (function () {
   'use strict';
 
-  var EVENT_CLICK = 1, EVENT_CLOSED = 2, EVENT_TIMER = 3, EVENT_BOX_CLOSED = 4, EVENT_TEXT = 5, EVENT_WAKE = 6;
+  var EVENT_CLICK = 1, EVENT_CLOSED = 2, EVENT_TIMER = 3, EVENT_BOX_CLOSED = 4, EVENT_TEXT = 5, EVENT_WAKE = 6,
+    EVENT_KEY = 7;
+  var ROLES = ['', 'button', 'radio', 'status'];  // the layer's accessible roles, in its order
   var HINT_DELAY_MS = 700;  // as the desktops rest the pointer before a hint
 
   var elements = [null];  // by id; 0 is no element
@@ -91,10 +93,16 @@ var TrompilaPage = (function () {
         element.addEventListener('pointerleave', hideTip);
         element.addEventListener('pointerdown', hideTip);
       }
-      if (kind === 0)
+      if (kind === 0) {
         element.addEventListener('input', function () { post(EVENT_TEXT, id); });
-      if (kind === 2)  // Space presses a button, Enter does not: the window has no default button
-        element.addEventListener('keydown', function (event) { if (event.key === 'Enter') event.preventDefault(); });
+        // Space and Enter on a box given a button's role press it, once
+        // however long the key is held (a button does the same by itself).
+        element.addEventListener('keydown', function (event) {
+          if (!element.classList.contains('pressable') || (event.key !== ' ' && event.key !== 'Enter')) return;
+          event.preventDefault();
+          if (!event.repeat) post(EVENT_KEY, id);
+        });
+      }
       element.style.zIndex = String(id);  // later controls lie over earlier ones
       elements[windowId].appendChild(element);
       return id;
@@ -153,6 +161,34 @@ var TrompilaPage = (function () {
     },
     setTabIndex: function (id, index) { elements[id].tabIndex = index; },
     focus: function (id) { elements[id].focus(); },
+    hasFocus: function (id) { return document.activeElement === elements[id]; },
+
+    // A box pressed as a button or a radio button, or a label whose changes
+    // are announced politely.
+    setRole: function (id, role) {
+      var element = elements[id], name = ROLES[role] || '';
+      if (name) element.setAttribute('role', name); else element.removeAttribute('role');
+      if (name === 'radio' && !element.hasAttribute('aria-checked')) element.setAttribute('aria-checked', 'false');
+      if (name === 'status') element.setAttribute('aria-live', 'polite'); else element.removeAttribute('aria-live');
+      element.classList.toggle('pressable', element.tagName === 'INPUT' && (name === 'button' || name === 'radio'));
+    },
+    setChecked: function (id, checked) { elements[id].setAttribute('aria-checked', checked ? 'true' : 'false'); },
+    // The controls of one group are owned, for screen readers, by one
+    // element of the window named after it.
+    setGroup: function (id, name) {
+      var element = elements[id], window_ = element.parentNode, group = null;
+      window_.querySelectorAll('[role=radiogroup]').forEach(function (g) { if (g.dataset.group === name) group = g; });
+      if (group === null) {
+        group = document.createElement('div');
+        group.setAttribute('role', 'radiogroup');
+        group.setAttribute('aria-label', name);
+        group.dataset.group = name;
+        window_.appendChild(group);
+      }
+      var owned = (group.getAttribute('aria-owns') || '').split(' ').filter(Boolean);
+      if (owned.indexOf(element.id) < 0) owned.push(element.id);
+      group.setAttribute('aria-owns', owned.join(' '));
+    },
 
     measure: function (family, pixels, text) {
       var canvas = page.canvas || (page.canvas = document.createElement('canvas'));
@@ -185,6 +221,7 @@ var TrompilaPage = (function () {
       box.querySelector('.caption').textContent = caption;
       box.querySelector('.text').textContent = text;
       box.querySelector('button').textContent = texts.ok;
+      box.dataset.shown = String(Number(box.dataset.shown || 0) + 1);  // each box told apart, for tests
       hideTip();
       box.showModal();
       box.querySelector('button').focus();

@@ -10,7 +10,8 @@ import { after, before, describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import { colors, correction, pageUrl, swatchWords, wordFor } from './program.mjs';
-import { decodePng, readText } from './screen.mjs';
+import { focusedName, solveWithKeys } from './keys.mjs';
+import { assertInstructionWhole, decodePng, instructionOnScreen } from './screen.mjs';
 
 const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
 let browser = null;
@@ -81,16 +82,8 @@ describe('in Firefox', () => {
       assert.equal(cells.length, 10);
       assert.ok(cells.every((cell) => cell.number >= 11 && cell.number <= 9999), 'ten numbers');
 
-      // The instruction, read from the screen, whole to its end.
-      const line = await tab.evaluate(() => {
-        const label = [...document.querySelectorAll('.window div.label')]
-          .find((element) => element.textContent.startsWith('Coloriez en '));
-        const box = label.getBoundingClientRect();
-        return { x: box.x, y: box.y, width: box.width, height: box.height };
-      });
-      const read = readText(decodePng(await tab.screenshot()), { x: Math.floor(line.x) - 2,
-        y: Math.floor(line.y) - 2, width: Math.ceil(line.width) + 20, height: Math.ceil(line.height) + 4 });
-      assert.match(read, /à la fois\.\s*$/, `the instruction as read from the screen: ${read}`);
+      // The instruction, read from the screen, whole to its full stop.
+      assertInstructionWhole(assert, await instructionOnScreen(tab, decodePng(await tab.screenshot())));
 
       // A wrong color on the first cell: the box, then the correction.
       const right = cells.map((cell) => wordFor(rule, cell.number));
@@ -121,6 +114,26 @@ describe('in Firefox', () => {
       await tab.waitForSelector('#box[open] .text', { visible: true });
       assert.equal(await tab.$eval('#box .text', (element) => element.textContent), 'Bravo !');
       await clickButton(tab, 'OK');
+      await tab.waitForSelector('#box:not([open])');
+
+      // And one with the keyboard alone, as a pupil without a mouse plays.
+      await tab.reload();
+      await tab.waitForSelector('::-p-xpath(//button[normalize-space(.)="Quitter"])', { visible: true });
+      const press = async (key) => {
+        if (key === 'Space')
+          return tab.keyboard.press(' ');  // puppeteer's name for the key
+        if (key !== 'Shift+Tab')
+          return tab.keyboard.press(key);
+        await tab.keyboard.down('Shift');
+        await tab.keyboard.press('Tab');
+        await tab.keyboard.up('Shift');
+      };
+      const solved = await solveWithKeys(tab, press);
+      assert.equal(solved.verdict, 'Bravo !');
+      assert.equal(await focusedName(tab), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
+      ({ cells } = await shown(tab));
+      assert.deepEqual(await cellColors(tab, cells), solved.words.map((word) => colors[word]),
+        'the keys painted the cells');
 
       assert.deepEqual(errors, [], 'no error in the console');
       assert.deepEqual(requests.filter((url) => url !== pageUrl() && !url.startsWith('data:')), [],

@@ -49,7 +49,7 @@ export async function open({ url = pageUrl(), scale = 1, dark = false } = {}) {
 export async function shown(tab) {
   const instruction = (await tab.locator('.window div.label').allTextContents())
     .find((text) => text.startsWith('Coloriez en ')) || '';
-  const cells = tab.getByRole('textbox', { name: /^(\d+|case vide), / });
+  const cells = tab.getByRole('button', { name: /^(\d+|case vide), / });
   const numbers = (await cells.evaluateAll((boxes) => boxes.map((box) => box.value))).map(Number);
   const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples des deux à la fois\./
     .exec(instruction);
@@ -70,7 +70,7 @@ export async function newExercise(tab) {
 }
 
 export async function paint(tab, cellIndex, word) {
-  await tab.getByRole('textbox', { name: word, exact: true }).click();
+  await tab.getByRole('radio', { name: word, exact: true }).click();
   const { cells } = await shown(tab);
   await cells.nth(cellIndex).click();
 }

@@ -6,7 +6,10 @@ import { after, describe, it } from 'node:test';
 import {
   cellColors, closeBrowser, colors, correction, newExercise, open, paint, pageUrl, shown, swatchWords, wordFor,
 } from './program.mjs';
-import { decodePng, distance, readText, rightmostInk } from './screen.mjs';
+import { focusedName, solveWithKeys } from './keys.mjs';
+import {
+  assertInstructionWhole, contrast, decodePng, distance, instructionOnScreen, readText, rightmostInk,
+} from './screen.mjs';
 
 after(closeBrowser);
 
@@ -28,8 +31,8 @@ describe('the page is the window', () => {
   it('shows its title, the swatches, the empty cells and no Contrôler', () => withPage({}, async (tab) => {
     assert.equal(await tab.title(), 'TROMPILA');
     for (const word of swatchWords)
-      await tab.getByRole('textbox', { name: word, exact: true }).waitFor();
-    assert.equal(await tab.getByRole('textbox', { name: /^case vide/ }).count(), 10);
+      await tab.getByRole('radio', { name: word, exact: true }).waitFor();
+    assert.equal(await tab.getByRole('button', { name: /^case vide/ }).count(), 10);
     assert.equal(await tab.getByRole('button', { name: 'Contrôler' }).count(), 0, 'hidden until an exercise');
     assert.equal(await tab.getByText('(Sélectionnez le blanc pour corriger)').count(), 1);
     const icon = await tab.locator('link[rel=icon]').getAttribute('href');
@@ -80,7 +83,7 @@ describe('the page is the window', () => {
   }));
 
   it('shows a cell\'s hint when the pointer rests on it', () => withPage({}, async (tab) => {
-    const cell = tab.getByRole('textbox', { name: /^case vide/ }).nth(7);
+    const cell = tab.getByRole('button', { name: /^case vide/ }).nth(7);
     const box = await cell.boundingBox();
     await tab.mouse.move(box.x + 5, box.y + 5);
     await tab.mouse.move(box.x + 10, box.y + 10);
@@ -89,7 +92,7 @@ describe('the page is the window', () => {
     assert.equal(await tip.textContent(), 'Cliquez sur chaque nombre que vous voulez colorier');
   }));
 
-  it('moves the focus with Tab in the table\'s order and presses buttons with Space only', () => withPage({}, async (tab) => {
+  it('moves the focus with Tab in the table\'s order and presses buttons with Space and Enter', () => withPage({}, async (tab) => {
     const focused = () => tab.evaluate(() => {
       const element = document.activeElement;
       return element.classList.contains('control') ? element.getAttribute('aria-label') || element.textContent
@@ -99,10 +102,13 @@ describe('the page is the window', () => {
     for (let press = 0; press < 2 && await focused() !== 'Nouvelle liste'; ++press)
       await tab.keyboard.press('Tab');
     assert.equal(await focused(), 'Nouvelle liste', 'the first control is the first Tab reaches');
+    await tab.keyboard.press('Escape');
+    assert.equal(await tab.getByRole('button', { name: 'Contrôler' }).count(), 0, 'Escape presses nothing');
     await tab.keyboard.press('Enter');
-    assert.equal(await tab.getByRole('button', { name: 'Contrôler' }).count(), 0, 'Enter presses nothing');
-    await tab.keyboard.press('Space');
     await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+    const first = (await shown(tab)).numbers;
+    await tab.keyboard.press('Space');
+    assert.notDeepEqual((await shown(tab)).numbers, first, 'Space drew a new list');
     const order = [];
     for (let i = 0; i < 18; ++i) {
       await tab.keyboard.press('Tab');
@@ -112,7 +118,7 @@ describe('the page is the window', () => {
     assert.deepEqual(order, [...swatchWords, ...cells, 'Contrôler', 'Quitter']);
     // After "Quitter" Tab goes on to the browser's own controls, as on any
     // page, rather than round the window as on a desktop.
-    await tab.getByRole('textbox', { name: cells[0] }).focus();
+    await tab.getByRole('button', { name: cells[0] }).focus();
     await tab.keyboard.type('123');
     assert.equal((await shown(tab)).numbers[0], Number(cells[0].split(',')[0]), 'typing changes no cell');
   }));
@@ -121,10 +127,13 @@ describe('the page is the window', () => {
     const { numbers } = await newExercise(tab);
     await paint(tab, 3, 'rouge');
     const snapshot = await tab.locator('#screen').ariaSnapshot();
-    assert.match(snapshot, new RegExp(`textbox "${numbers[3]}, rouge"`));
+    assert.match(snapshot, new RegExp(`button "${numbers[3]}, rouge"`));
     for (const [i, n] of numbers.entries())
-      if (i !== 3) assert.match(snapshot, new RegExp(`textbox "${n}, blanc"`));
-    for (const word of swatchWords) assert.match(snapshot, new RegExp(`textbox "${word}"`));
+      if (i !== 3) assert.match(snapshot, new RegExp(`button "${n}, blanc"`));
+    assert.match(snapshot, /radiogroup "Couleurs"/);
+    for (const word of swatchWords)
+      assert.match(snapshot, new RegExp(`radio "${word}"${word === 'rouge' ? ' \\[checked\\]' : '$'}`, 'm'));
+    assert.match(snapshot, /status "Rouge"/);
     for (const caption of ['Nouvelle liste', 'Contrôler', 'Quitter'])
       assert.match(snapshot, new RegExp(`button "${caption}"`));
   }));
@@ -172,14 +181,11 @@ for (const { scale, dark } of [{ scale: 1, dark: false }, { scale: 1.5, dark: fa
       for (let round = 0; round < 3; ++round) {
         const { instruction, numbers } = await newExercise(tab);
         const picture = decodePng(await tab.screenshot());
-        const line = await tab.getByText(instruction).boundingBox();
         const box = (r, inset = 0) => ({ x: Math.round((r.x + inset) * scale), y: Math.round((r.y + inset) * scale),
           width: Math.round((r.width - 2 * inset) * scale), height: Math.round((r.height - 2 * inset) * scale) });
-        const read = readText(picture, box(line)).replace(/\.$/, '');
-        assert.ok(read.endsWith('fois'), `the line reads "${read}"`);
-        assert.ok(distance(read, instruction.replace(/\.$/, '')) <= 3, `the line reads "${read}"`);
-        assert.ok(rightmostInk(picture, box(line)) >= box(line).x + box(line).width - 6 * scale,
-          'the ink runs to the line\'s end');
+        const seen = await instructionOnScreen(tab, picture);
+        assert.equal(seen.text, instruction);
+        assertInstructionWhole(assert, seen);
         // Every digit is there: OCR may mistake one now and then, but the
         // ink stops short of the cell's edge, so nothing is cut.
         const cells = await (await shown(tab)).cells.all();
@@ -198,3 +204,100 @@ for (const { scale, dark } of [{ scale: 1, dark: false }, { scale: 1.5, dark: fa
     }));
   });
 }
+
+describe('without a mouse', () => {
+  it('is solved to Bravo ! with the keyboard alone, the paint read from the screen', () => withPage({}, async (tab) => {
+    const { verdict, words } = await solveWithKeys(tab, (key) => tab.keyboard.press(key));
+    assert.equal(verdict, 'Bravo !');
+    assert.equal(await tab.locator('#box[open]').count(), 0, 'Enter closed the box');
+    assert.equal(await focusedName(tab), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
+    assert.deepEqual(await cellColors(tab), words.map((word) => colors[word]));
+  }));
+
+  // Chromium's own accessibility tree, as a screen reader reads it, and the
+  // default action it performs (a click on the element).
+  it('is solved through the accessibility tree alone, as a screen reader does', () => withPage({}, async (tab) => {
+    const session = await tab.context().newCDPSession(tab);
+    const nodes = async () => (await session.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored);
+    const named = async (role, name) => {
+      const found = (await nodes()).find((n) => n.role.value === role && (typeof name === 'string'
+        ? n.name.value === name : name.test(n.name.value)));
+      assert.ok(found, `a ${role} named ${name}`);
+      return found;
+    };
+    const act = async (node) => {
+      const { object } = await session.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+      await session.send('Runtime.callFunctionOn', { objectId: object.objectId,
+        functionDeclaration: 'function () { this.click(); }' });
+    };
+    const checked = (node) => ((node.properties || []).find((p) => p.name === 'checked') || {}).value;
+
+    await act(await named('button', 'Nouvelle liste'));
+    await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+    const text = (await nodes()).find((n) => n.role.value === 'StaticText' && n.name.value.startsWith('Coloriez'));
+    const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les/
+      .exec(text.name.value);
+    const rule = { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] };
+    const group = await named('radiogroup', 'Couleurs');
+    const cells = (await nodes()).filter((n) => n.role.value === 'button' && /^\d+, blanc$/.test(n.name.value));
+    assert.equal(cells.length, 10);
+    for (const cell of cells) {
+      const number = Number(cell.name.value.split(',')[0]);
+      const word = wordFor(rule, number);
+      if (word === 'blanc') continue;
+      const swatch = await named('radio', word);
+      assert.ok(group.childIds.includes(swatch.nodeId), `the ${word} swatch is in the palette's group`);
+      await act(swatch);
+      await tab.waitForFunction((w) => document.querySelector('[role=status]').textContent.toLowerCase() === w, word);
+      assert.equal(checked(await named('radio', word)).value, 'true', `${word} is checked`);
+      assert.equal((await named('status', word[0].toUpperCase() + word.slice(1))).role.value, 'status');
+      await act(await named('button', cell.name.value));
+      await named('button', `${number}, ${word}`);
+    }
+    await act(await named('button', 'Contrôler'));
+    await tab.locator('#box[open]').waitFor();
+    await named('StaticText', 'Bravo !');
+    await act(await named('button', 'OK'));
+    await tab.locator('#box:not([open])').waitFor({ state: 'attached' });
+    assert.equal(await tab.locator('#box[open]').count(), 0);
+  }));
+
+  // The pixels around a control that change when the focus arrives on it,
+  // with a contrast of at least 3:1 to what was there: enough of them to
+  // ring it, on every paint of a cell and swatch, light and dark.
+  for (const dark of [false, true]) {
+    it(`rings the focused control on every paint${dark ? ', dark' : ''}`, () => withPage({ dark }, async (tab) => {
+      const { numbers } = await newExercise(tab);
+      const ringed = async (locator, before) => {
+        await before.focus();
+        await tab.keyboard.press('Tab');  // as a pupil reaches it
+        const box = await locator.boundingBox();
+        await before.focus();
+        const without = decodePng(await tab.screenshot());
+        await tab.keyboard.press('Tab');
+        const withRing = decodePng(await tab.screenshot());
+        let changed = 0;
+        for (let y = Math.floor(box.y) - 6; y < box.y + box.height + 6; ++y)
+          for (let x = Math.floor(box.x) - 6; x < box.x + box.width + 6; ++x)
+            if (contrast(without.at(x, y), withRing.at(x, y)) >= 3) ++changed;
+        return { changed, perimeter: 2 * (box.width + box.height) };
+      };
+      const cell = tab.getByRole('button', { name: new RegExp(`^${numbers[5]}, `) });
+      const beforeCell = tab.getByRole('button', { name: new RegExp(`^${numbers[4]}, `) });
+      for (const word of swatchWords) {
+        await paint(tab, 5, word);
+        const { changed, perimeter } = await ringed(cell, beforeCell);
+        assert.ok(changed >= perimeter, `a cell painted ${word}: ${changed} pixels change, not ${perimeter}`);
+      }
+      for (const [index, word] of swatchWords.entries()) {
+        const before = index === 0 ? tab.getByRole('button', { name: 'Nouvelle liste' })
+          : tab.getByRole('radio', { name: swatchWords[index - 1], exact: true });
+        const { changed, perimeter } = await ringed(tab.getByRole('radio', { name: word, exact: true }), before);
+        assert.ok(changed >= perimeter, `the ${word} swatch: ${changed} pixels change, not ${perimeter}`);
+      }
+      const { changed, perimeter } = await ringed(tab.getByRole('button', { name: 'Quitter' }),
+        tab.getByRole('button', { name: 'Contrôler' }));
+      assert.ok(changed >= perimeter, `Quitter: ${changed} pixels change, not ${perimeter}`);
+    }));
+  }
+});

@@ -118,3 +118,63 @@ export function distance(a, b) {
   }
   return row[b.length];
 }
+
+// The relative luminance of a pixel (WCAG), and the contrast of two.
+export function luminance(c) {
+  const channel = (v) => { const s = v / 255; return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+export function contrast(a, b) {
+  const [light, darkOne] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (darkOne + 0.05);
+}
+
+// Pixels of a box that stand out from a background: ink of a glyph, in
+// light or dark text, its smoothed edges included.
+export function inkCount(picture, box, background) {
+  let count = 0;
+  for (let y = box.y; y < box.y + box.height; ++y)
+    for (let x = box.x; x < box.x + box.width; ++x)
+      if (contrast(picture.at(x, y), background) >= 1.5) ++count;
+  return count;
+}
+
+// The instruction line as the screen shows it. Its words are read by OCR,
+// which may misread a letter now and then and does not reliably see a full
+// stop at the end of a line; the full stop is checked by ink instead:
+// pixels drawn where the page lays the stop out, and none past the line.
+export async function instructionOnScreen(tab, picture) {
+  const place = await tab.evaluate(() => {
+    const label = [...document.querySelectorAll('.window div.label')]
+      .find((element) => element.textContent.startsWith('Coloriez en '));
+    const text = label.firstChild;
+    const range = document.createRange();
+    range.setStart(text, text.length - 1);
+    range.setEnd(text, text.length);
+    const box = (r) => ({ x: r.x, y: r.y, width: r.width, height: r.height });
+    return { text: label.textContent, line: box(label.getBoundingClientRect()),
+      stop: box(range.getBoundingClientRect()), scale: window.devicePixelRatio };
+  });
+  const pixels = (r) => ({ x: Math.floor(r.x * place.scale), y: Math.floor(r.y * place.scale),
+    width: Math.ceil(r.width * place.scale), height: Math.ceil(r.height * place.scale) });
+  const line = pixels(place.line), stop = pixels(place.stop);
+  const background = picture.at(line.x + line.width + 2, line.y);
+  return {
+    text: place.text,
+    words: readText(picture, line).replace(/\.$/, ''),
+    stopInk: inkCount(picture, stop, background),
+    inkPastTheEnd: inkCount(picture, { x: line.x + line.width + 1, y: line.y, width: Math.ceil(8 * place.scale),
+      height: line.height }, background),
+  };
+}
+
+// What a test asks of the instruction on screen: its words as the page
+// holds them, within OCR's few characters, to "à la fois"; its full stop
+// drawn; nothing drawn past the line.
+export function assertInstructionWhole(assert, seen) {
+  const words = seen.text.replace(/\.$/, '');
+  assert.ok(distance(seen.words, words) <= 3, `the line reads "${seen.words}", not "${words}"`);
+  assert.ok(distance(seen.words.slice(-9), 'à la fois') <= 2, `the line reads "${seen.words}", not to "à la fois"`);
+  assert.ok(seen.text.endsWith('.') && seen.stopInk > 0, 'the full stop is drawn');
+  assert.equal(seen.inkPastTheEnd, 0, 'nothing is drawn past the line');
+}

@@ -229,23 +229,30 @@ AccessibleInfo AccessibleOf(const TControl* control)
     const std::string answer = Ask("accessible", "\"id\":" + Quoted(IdOf(control)));
     AccessibleInfo info;
     const std::string role = Field(answer, "role");
-    info.role = role == "button"                         ? Role::Button
-                : role == "textbox"                      ? Role::EditableText
-                : role == "StaticText" || role == "text" ? Role::StaticText
-                                                         : Role::Other;
+    info.role = role == "button"                                             ? Role::Button
+                : role == "radio"                                            ? Role::RadioButton
+                : role == "textbox"                                          ? Role::EditableText
+                : role == "StaticText" || role == "text" || role == "status" ? Role::StaticText
+                                                                             : Role::Other;
     info.name = Field(answer, "name");
     info.description = Field(answer, "description");
+    info.checked = Field(answer, "checked") == "true";
     return info;
 }
 
-// A button the browser shows and takes can be pressed.
+// A button or radio button the browser shows and takes can be pressed.
 std::vector<std::string> AccessibleActions(const TControl* control)
 {
     const std::string answer = Ask("accessible", "\"id\":" + Quoted(IdOf(control)));
-    if (Field(answer, "role") == "button" && Field(answer, "disabled") != "true" && Field(answer, "ignored") != "true")
+    const std::string role = Field(answer, "role");
+    if ((role == "button" || role == "radio") && Field(answer, "disabled") != "true" &&
+        Field(answer, "ignored") != "true")
         return {"Press"};
     return {};
 }
+
+// ARIA names no action: a screen reader says its own word.
+std::string PressActionName(const TControl*) { return ""; }
 
 // A screen reader's press is the element's click() (which a modal box does
 // not stop); its focus, the element's focus().
@@ -391,13 +398,16 @@ bool PlatformHasTexts(const std::string&) { return false; }
 bool ModalBoxOpen() { return Evaluate("document.getElementById('box').open") == "true"; }
 
 // Looks for the box from the program's own event loop, which the box's
-// loop goes on running.
+// loop goes on running; the next look is asked for before whileOpen runs,
+// so that a box opened from under the one being answered (the page shows
+// each box anew, counted in its data-shown) is seen, recorded and closed.
 struct MessageBoxAnswerer::Impl {
     std::function<void()> whileOpen;
+    BoxClosing closing = BoxClosing::OkButton;
     std::vector<SeenMessage> seen;
     int pollMs = 5;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    bool answering = false;
+    std::string answering;  // the box being answered, by its count; "" for none
 
     void Arm()
     {
@@ -408,27 +418,54 @@ struct MessageBoxAnswerer::Impl {
     }
     void Tick()
     {
-        if (ModalBoxOpen() && !answering) {
-            answering = true;
-            SeenMessage message{Evaluate("document.querySelector('#box .text').textContent"),
-                                Evaluate("document.querySelector('#box .caption').textContent"),
-                                {Evaluate("document.querySelector('#box button').textContent")},
-                                Evaluate("document.getElementById('box').matches(':modal')") == "true"};
-            seen.push_back(message);
-            if (whileOpen)
-                whileOpen();
-            if (ModalBoxOpen())
-                Ask("click", At(Middle("document.querySelector('#box button')")));
-            answering = false;
-        }
         Arm();
+        const std::string shown = Evaluate("document.getElementById('box').dataset.shown || ''");
+        if (!ModalBoxOpen() || shown == answering || shown == lastSeen)
+            return;
+        lastSeen = shown;
+        SeenMessage message{Evaluate("document.querySelector('#box .text').textContent"),
+                            Evaluate("document.querySelector('#box .caption').textContent"),
+                            {Evaluate("document.querySelector('#box button').textContent")},
+                            Evaluate("document.getElementById('box').matches(':modal')") == "true"};
+        seen.push_back(message);
+        if (!answering.empty()) {
+            Close(BoxClosing::OkButton);
+            return;
+        }
+        answering = shown;
+        if (whileOpen)
+            whileOpen();
+        if (ModalBoxOpen() && Evaluate("document.getElementById('box').dataset.shown") == shown)
+            Close(closing);
+        answering.clear();
     }
+    // As a person closes it; a page's box has no close box of its own.
+    static void Close(BoxClosing how)
+    {
+        switch (how) {
+        case BoxClosing::OkButton:
+            Ask("click", At(Middle("document.querySelector('#box button')")));
+            return;
+        case BoxClosing::Enter:
+            Ask("key", "\"key\":\"Enter\"");
+            return;
+        case BoxClosing::Escape:
+        case BoxClosing::CloseButton:
+            Ask("key", "\"key\":\"Escape\"");
+            return;
+        }
+    }
+
+private:
+    std::string lastSeen;
 };
 
-MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs) : impl_(std::make_unique<Impl>())
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void()> whileOpen, int pollMs, BoxClosing closing)
+    : impl_(std::make_unique<Impl>())
 {
     impl_->whileOpen = std::move(whileOpen);
     impl_->pollMs = pollMs;
+    impl_->closing = closing;
     impl_->Arm();
 }
 

@@ -41,6 +41,18 @@ try {
 
   let reportExit;
   const exited = new Promise((resolve) => { reportExit = resolve; });
+  // A program that stops answering fails in a bounded time, saying what it
+  // did last, rather than waiting for CTest's time-out: every test prints
+  // as it starts and ends, and drives the page through the requests below.
+  const quietLimitMs = 60000;
+  let lastSign = Date.now(), lastLine = '(nothing yet)';
+  const alive = (line) => { lastSign = Date.now(); if (line) lastLine = line; };
+  const watch = setInterval(() => {
+    if (Date.now() - lastSign < quietLimitMs) return;
+    process.stdout.write(`run-in-browser: the program has given no sign for ${quietLimitMs / 1000} s; its last line: ${lastLine}\n`);
+    reportExit(1);
+  }, 1000);
+  page.on('crash', () => { process.stdout.write('run-in-browser: the page crashed\n'); reportExit(1); });
   const requests = {
     async exit({ code }) { reportExit(code); },
     async click({ x, y }) { await page.mouse.click(x, y); },
@@ -67,6 +79,7 @@ try {
         name: ax.name ? ax.name.value : '',
         description: ax.description ? ax.description.value : '',
         disabled: Boolean(property('disabled') && property('disabled').value),
+        checked: property('checked') !== undefined && String(property('checked').value) === 'true',
         ignored: Boolean(ax.ignored),
       };
     },
@@ -80,14 +93,18 @@ try {
   };
   await page.exposeFunction('trompilaDriver', async (request) => {
     const { kind, ...rest } = JSON.parse(request);
-    return JSON.stringify((await requests[kind](rest)) || {});
+    alive();
+    const answer = JSON.stringify((await requests[kind](rest)) || {});
+    alive();
+    return answer;
   });
 
-  page.on('console', (message) => process.stdout.write(message.text() + '\n'));
+  page.on('console', (message) => { alive(message.text()); process.stdout.write(message.text() + '\n'); });
   page.on('pageerror', (error) => process.stdout.write('page error: ' + error.message + '\n'));
   await page.addInitScript((list) => { window.trompilaArguments = list; }, programArguments);
   await page.goto(pathToFileURL(page_).href);
   status = await exited;
+  clearInterval(watch);
 } catch (error) {
   console.error(error);
 } finally {

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A pupil who plays with the keyboard alone: Tab and Shift+Tab to move,
+// Space and Enter to press. Works on any browser page object that has
+// evaluate() (playwright's and puppeteer's), given a way to press a key.
+import { wordFor } from './program.mjs';
+
+// The window's tab stops in the order Tab visits them, each by what a
+// screen reader calls it, and the one that has the focus.
+async function stops(tab) {
+  return tab.evaluate(() => {
+    const name = (element) => element.getAttribute('aria-label') || element.textContent;
+    const all = [...document.querySelectorAll('.window .control')]
+      .filter((element) => element.tabIndex >= 0 && !element.hidden && element.tagName !== 'DIV')
+      .sort((a, b) => a.tabIndex - b.tabIndex);
+    return { names: all.map(name), focused: all.indexOf(document.activeElement) };
+  });
+}
+
+// What the window shows, read as its texts: the rule of the instruction
+// and the cells' numbers in the order Tab visits them.
+async function exercise(tab) {
+  return tab.evaluate(() => {
+    const instruction = [...document.querySelectorAll('.window div.label')]
+      .map((label) => label.textContent).find((text) => text.startsWith('Coloriez en '));
+    const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples/
+      .exec(instruction);
+    const cells = [...document.querySelectorAll('.window input[role=button]')].map((cell) => Number(cell.value));
+    return { rule: { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] },
+      numbers: cells };
+  });
+}
+
+// Moves the focus with Tab or Shift+Tab to the first stop whose name
+// passes the test, as many presses as it takes.
+async function goTo(tab, press, wanted) {
+  const { names, focused } = await stops(tab);
+  const target = names.findIndex(wanted);
+  if (target < 0) throw new Error(`no stop for ${wanted} among ${names.join(', ')}`);
+  if (focused < 0) throw new Error('the focus is outside the window');
+  for (let step = focused; step !== target; step += Math.sign(target - step))
+    await press(target > step ? 'Tab' : 'Shift+Tab');
+  const now = await stops(tab);
+  if (now.focused !== target) throw new Error(`the focus is on ${now.names[now.focused]}, not ${names[target]}`);
+}
+
+export async function focusedName(tab) {
+  const { names, focused } = await stops(tab);
+  return focused < 0 ? '(outside the window)' : names[focused];
+}
+
+// Solves a new exercise with the keys alone, from a page that has just
+// opened, and closes the verdict with Enter. Space and Enter take turns at
+// each press, so that both are used for everything. Returns the verdict's
+// text and the words each cell was painted with.
+export async function solveWithKeys(tab, press) {
+  for (let presses = 0; presses < 3 && (await focusedName(tab)) !== 'Nouvelle liste'; ++presses)
+    await press('Tab');
+  let turn = 0;
+  const pressIt = () => press(++turn % 2 === 0 ? 'Space' : 'Enter');
+  await pressIt();  // Nouvelle liste
+  const { rule, numbers } = await exercise(tab);
+  const words = numbers.map((number) => wordFor(rule, number));
+  for (const [index, word] of words.entries()) {
+    if (word === 'blanc') continue;
+    await goTo(tab, press, (name) => name === word);
+    await pressIt();
+    await goTo(tab, press, (name) => name.startsWith(`${numbers[index]}, `));
+    await pressIt();
+  }
+  await goTo(tab, press, (name) => name === 'Contrôler');
+  await pressIt();
+  const verdict = await tab.evaluate(() => document.getElementById('box').open &&
+    document.querySelector('#box .text').textContent);
+  await press('Enter');
+  return { verdict, words };
+}
