@@ -21,6 +21,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -62,7 +63,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 
 // Starts argv[0] (looked up in PATH). The child may keep keepFd open, gets
 // stderrFd as its standard error when given, and leads its own process
-// group when newGroup is set, so that it can be stopped with all it starts.
+// group when newGroup is set, so that it can be stopped with all it starts;
+// such a service (the X server, the bus) also ends if the test program
+// dies without stopping it, rather than outliving it with the test log's
+// pipe open, which would keep CTest waiting until its time-out.
 pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& overrides, int keepFd = -1,
             int stderrFd = -1, bool newGroup = false)
 {
@@ -73,8 +77,10 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& overr
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        if (newGroup)
+        if (newGroup) {
             setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        }
         if (stderrFd >= 0)
             dup2(stderrFd, STDERR_FILENO);
         const int devNull = open("/dev/null", O_RDWR);
@@ -153,7 +159,23 @@ Accessible Copy(AtspiAccessible* node, int depth)
     }
     if (AtspiStateSet* states = atspi_accessible_get_state_set(node)) {
         copy.showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        copy.focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+        copy.checked = atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
         g_object_unref(states);
+    }
+    if (AtspiAction* actions = atspi_accessible_get_action_iface(node)) {
+        const int count = atspi_action_get_n_actions(actions, &error);
+        g_clear_error(&error);
+        for (int i = 0; i < count; ++i)
+            for (auto [get, into] : {std::pair{&atspi_action_get_action_name, &copy.actions},
+                                     std::pair{&atspi_action_get_action_description, &copy.actionLabels}})
+                if (gchar* name = get(actions, i, &error)) {
+                    into->push_back(name);
+                    g_free(name);
+                } else {
+                    g_clear_error(&error);
+                }
+        g_object_unref(actions);
     }
     const int count = depth > 12 ? 0 : atspi_accessible_get_child_count(node, &error);
     g_clear_error(&error);
@@ -439,6 +461,14 @@ void Desktop::Click(Point where) const
     waitpid(pid, nullptr, 0);
 }
 
+void Desktop::Keys(const std::vector<std::string>& keys) const
+{
+    std::vector<std::string> command{"xdotool", "key", "--delay", "40"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    const pid_t pid = Spawn(command, {"DISPLAY=" + display_});
+    waitpid(pid, nullptr, 0);
+}
+
 std::string Desktop::WindowTitle(unsigned long window) const
 {
     Display* d = X(x_);
@@ -607,6 +637,57 @@ bool Desktop::DoAction(pid_t pid, const std::string& role, const std::string& na
     }
     g_object_unref(node);
     return done;
+}
+
+// The listener runs when the tests' thread turns GLib's main context,
+// which Heard does.
+Desktop::Announcements::Announcements()
+{
+    listener_ = atspi_event_listener_new(
+        [](AtspiEvent* event, void* self) {
+            auto* heard = static_cast<std::vector<std::string>*>(self);
+            GError* error = nullptr;
+            std::string role;
+            if (gchar* name = atspi_accessible_get_role_name(event->source, &error)) {
+                role = name;
+                g_free(name);
+            }
+            g_clear_error(&error);
+            // The new name, as the event carries it or else as the node
+            // has it now.
+            const gchar* carried =
+                G_VALUE_HOLDS_STRING(&event->any_data) ? g_value_get_string(&event->any_data) : nullptr;
+            std::string name = carried != nullptr ? carried : "";
+            if (name.empty())
+                if (gchar* now = atspi_accessible_get_name(event->source, &error)) {
+                    name = now;
+                    g_free(now);
+                }
+            g_clear_error(&error);
+            heard->push_back(role + ": " + name);
+            g_boxed_free(ATSPI_TYPE_EVENT, event);
+        },
+        &heard_, nullptr);
+    GError* error = nullptr;
+    atspi_event_listener_register(static_cast<AtspiEventListener*>(listener_), "object:property-change:accessible-name",
+                                  &error);
+    g_clear_error(&error);
+}
+
+Desktop::Announcements::~Announcements()
+{
+    GError* error = nullptr;
+    atspi_event_listener_deregister(static_cast<AtspiEventListener*>(listener_),
+                                    "object:property-change:accessible-name", &error);
+    g_clear_error(&error);
+    g_object_unref(listener_);
+}
+
+std::vector<std::string> Desktop::Announcements::Heard()
+{
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    return std::exchange(heard_, {});
 }
 
 // ---- Process --------------------------------------------------------------

@@ -64,6 +64,10 @@ struct Accessible {
     std::string text;                         // contents of a text field
     int x = 0, y = 0, width = 0, height = 0;  // on the screen
     bool showing = false;
+    bool focused = false;
+    bool checked = false;
+    std::vector<std::string> actions;       // their names, as a screen reader performs them
+    std::vector<std::string> actionLabels;  // what each does, as it says it
     std::vector<Accessible> children;
 
     // Depth-first search of this node and those under it.
@@ -83,6 +87,10 @@ public:
     Screenshot Capture() const;
     void MoveMouse(Point where) const;
     void Click(Point where) const;
+    // Presses keys, one after the other, on whatever window has the
+    // keyboard focus (xdotool's names: "Tab", "shift+Tab", "space",
+    // "Return").
+    void Keys(const std::vector<std::string>& keys) const;
 
     // The top-level window with this title that belongs to nobody else yet;
     // 0 if none is mapped.
@@ -113,6 +121,22 @@ public:
     // the node offered the action and took the request; what the action
     // then does is for the caller to read back.
     bool DoAction(pid_t pid, const std::string& role, const std::string& name, const std::string& action) const;
+
+    // What a screen reader hears announced while it lives: the new names of
+    // the nodes whose name changes, with their roles.
+    class Announcements {
+    public:
+        Announcements();
+        ~Announcements();
+        Announcements(const Announcements&) = delete;
+        Announcements& operator=(const Announcements&) = delete;
+        // Takes what has arrived; "role: name" each.
+        std::vector<std::string> Heard();
+
+    private:
+        void* listener_ = nullptr;
+        std::vector<std::string> heard_;
+    };
 
 private:
     Desktop();

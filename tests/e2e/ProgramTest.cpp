@@ -4,10 +4,13 @@
 // properties, and what a screen reader is told. The answers are worked out
 // here from what the window shows, independently of the program's code.
 #include "e2e/Desktop.h"
+#include "e2e/Keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,6 +39,8 @@ const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {25
 const std::map<std::string, int> swatchOfWord{{"rouge", 0}, {"vert", 1}, {"jaune", 2}, {"rose", 3}, {"bleu", 4}};
 
 const std::string cellHint = "Cliquez sur chaque nombre que vous voulez colorier";
+// The selection label's text once a swatch is chosen.
+const std::vector<std::string> choiceTexts{"Rouge", "Vert", "Jaune", "Rose", "Bleu", "Aucune (blanc)"};
 const std::string bravo = "Bravo !";
 const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
 
@@ -140,21 +145,31 @@ protected:
         return found && found->showing;
     }
 
+    // The cells as a screen reader finds them, upper row first: buttons
+    // named "405, rouge" ("case vide, blanc" before the first exercise).
+    std::vector<Accessible> CellNodes() const
+    {
+        std::vector<Accessible> cells;
+        const auto tree = Tree();
+        for (int i = 0; tree && i < 10; ++i) {
+            const Rect r = Cell(i);
+            const Accessible* cell = tree->Find([&](const Accessible& a) {
+                return a.role == "push button" && a.x == origin_.x + r.left && a.y == origin_.y + r.top;
+            });
+            if (cell == nullptr)
+                return {};
+            cells.push_back(*cell);
+        }
+        return cells;
+    }
     // The ten numbers, as a screen reader reads the cells, upper row first.
     std::vector<int> Numbers() const
     {
         std::vector<int> numbers;
-        const auto tree = Tree();
-        if (!tree)
-            return numbers;
-        for (int i = 0; i < 10; ++i) {
-            const Rect r = Cell(i);
-            const Accessible* cell = tree->Find([&](const Accessible& a) {
-                return a.role == "text" && a.x == origin_.x + r.left && a.y == origin_.y + r.top;
-            });
-            if (cell == nullptr || cell->text.empty())
+        for (const Accessible& cell : CellNodes()) {
+            if (cell.name.empty() || !std::isdigit(static_cast<unsigned char>(cell.name.front())))
                 return {};
-            numbers.push_back(std::stoi(cell->text));
+            numbers.push_back(std::stoi(cell.name));
         }
         return numbers;
     }
@@ -256,10 +271,10 @@ TEST_F(ProgramTest, TheWindowShowsItsTitleSwatchesAndEmptyCells)
     }
     const auto tree = Tree();
     ASSERT_TRUE(tree);
-    const auto cells = tree->FindAll([](const Accessible& a) { return a.role == "text" && a.width == 65; });
+    const auto cells = tree->FindAll([](const Accessible& a) { return a.role == "push button" && a.width == 65; });
     EXPECT_EQ(cells.size(), 10U);
     for (const Accessible* cell : cells)
-        EXPECT_EQ(cell->text, "");
+        EXPECT_EQ(cell->name, "case vide");
     EXPECT_FALSE(Showing("push button", "Contrôler"));
     EXPECT_TRUE(Blank(controler)) << "Contrôler is not on the screen";
     EXPECT_EQ(Instruction(), "");
@@ -449,6 +464,203 @@ TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
     })) << "no tool tip reading \""
         << cellHint << '"';
 }
+
+// A whole exercise through the accessibility interface alone, as a screen
+// reader does it: the swatches as radio buttons and the cells as buttons,
+// each pressed by its action, the choice and each painted cell announced.
+TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
+{
+    Desktop::Announcements announcements;
+    ASSERT_TRUE(desktop_->DoAction(program_->Pid(), "push button", "Nouvelle liste", "Press"));
+    std::vector<int> numbers;
+    std::optional<Rule> rule;
+    ASSERT_TRUE(WaitFor([&] { return (numbers = Numbers()).size() == 10 && (rule = ReadRule()).has_value(); }));
+    std::vector<std::string> heard;
+    for (const int number : numbers) {
+        const int swatch = rule->SwatchFor(number);
+        if (swatch == 5)
+            continue;
+        const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
+        SCOPED_TRACE(std::to_string(number) + " " + word);
+        const auto radio = Find("radio button", word);
+        ASSERT_TRUE(radio);
+        EXPECT_EQ(radio->actionLabels.size(), radio->actions.size());
+        EXPECT_EQ(std::count(radio->actionLabels.begin(), radio->actionLabels.end(), "Choisir"), 1)
+            << testing::PrintToString(radio->actionLabels);
+        ASSERT_TRUE(desktop_->DoAction(program_->Pid(), "radio button", word, "Press"));
+        EXPECT_TRUE(WaitFor([&] {
+            const auto chosen = Find("radio button", word);
+            return chosen && chosen->checked;
+        })) << "the swatch is checked";
+        const std::string cell = std::to_string(number) + ", blanc";
+        const auto button = Find("push button", cell);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(std::count(button->actionLabels.begin(), button->actionLabels.end(), "Colorier"), 1)
+            << testing::PrintToString(button->actionLabels);
+        ASSERT_TRUE(desktop_->DoAction(program_->Pid(), "push button", cell, "Press"));
+        const std::string painted = std::to_string(number) + ", " + word;
+        EXPECT_TRUE(WaitFor([&] { return Find("push button", painted).has_value(); }));
+        EXPECT_TRUE(WaitFor([&] {
+            const auto now = announcements.Heard();
+            heard.insert(heard.end(), now.begin(), now.end());
+            return std::count(heard.begin(), heard.end(), "push button: " + painted) == 1 &&
+                   std::count(heard.begin(), heard.end(), "label: " + choiceTexts[static_cast<std::size_t>(swatch)]) >=
+                       1;
+        })) << "heard: "
+            << testing::PrintToString(heard);
+        heard.clear();
+    }
+    ASSERT_TRUE(desktop_->DoAction(program_->Pid(), "push button", "Contrôler", "Press"));
+    Accessible ok;
+    EXPECT_EQ(WaitForMessage(&ok), bravo);
+    ASSERT_TRUE(desktop_->DoAction(program_->Pid(), "push button", ok.name, "Press"));
+    EXPECT_TRUE(WaitFor([&] { return !BoxOpen(); }));
+}
+
+// The keyboard alone, as a pupil without a mouse plays: Tab and Shift+Tab
+// to move, Space and Enter to press. Under a window manager, which gives
+// the window the keyboard focus as a desktop does.
+class KeyboardTest : public ProgramTest {
+protected:
+    void SetUp() override { StartUnderWindowManager({}); }
+
+    void StartUnderWindowManager(const std::vector<std::string>& environment, bool accessible = true)
+    {
+        desktop_ = &Desktop::Get();
+        windowManager_ =
+            std::make_unique<Process>("openbox", std::vector<std::string>{"DISPLAY=" + desktop_->DisplayName()});
+        ASSERT_TRUE(WaitFor([&] { return !desktop_->CardinalProperty(0, "_NET_SUPPORTING_WM_CHECK").empty(); }))
+            << "openbox did not start";
+        Start(environment, accessible);
+        // The window manager frames the window and the program then puts the
+        // frame in its place: the client area settles after the window maps.
+        Point settled{-1, -1};
+        ASSERT_TRUE(WaitFor([&] {
+            const Point now = desktop_->ClientOrigin(window_);
+            const bool still = now.x == settled.x && now.y == settled.y &&
+                               desktop_->CardinalProperty(window_, "_NET_FRAME_EXTENTS").size() == 4;
+            settled = now;
+            std::this_thread::sleep_for(100ms);
+            return still;
+        }));
+        origin_ = settled;
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        windowManager_.reset();
+    }
+
+    // What a screen reader says of the control that has the focus.
+    std::string Focused() const
+    {
+        const auto tree = Tree();
+        const Accessible* focused = tree ? tree->Find([](const Accessible& a) {
+            return a.focused && (a.role == "push button" || a.role == "radio button");
+        })
+                                         : nullptr;
+        return focused ? focused->name : "(none)";
+    }
+
+    std::unique_ptr<Process> windowManager_;
+    KeyboardPupil pupil_{[this](const std::vector<std::string>& keys) { desktop_->Keys(keys); },
+                         [this] { return Focused(); }};
+};
+
+TEST_F(KeyboardTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
+{
+    ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    pupil_.Press();
+    std::vector<int> numbers;
+    std::optional<Rule> rule;
+    ASSERT_TRUE(WaitFor([&] { return (numbers = Numbers()).size() == 10 && (rule = ReadRule()).has_value(); }));
+    ASSERT_TRUE(pupil_.Paint(numbers, [&](int n) { return rule->SwatchFor(n); }));
+    std::vector<Rgb> want;
+    for (const int n : numbers)
+        want.push_back(swatchColors[static_cast<std::size_t>(rule->SwatchFor(n))]);
+    EXPECT_TRUE(WaitFor([&] { return CellColors() == want; })) << "the screen shows the paint";
+    desktop_->Keys({"Return"});
+    Accessible ok;
+    EXPECT_EQ(WaitForMessage(&ok), bravo);
+    desktop_->Keys({"Return"});
+    EXPECT_TRUE(WaitFor([&] { return !BoxOpen(); })) << "Enter closed the box";
+    EXPECT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    desktop_->Keys({"space", "space"});
+    EXPECT_TRUE(WaitFor([&] { return Showing("push button", "Contrôler"); }));
+    EXPECT_TRUE(program_->Running()) << "two presses after the verdict do not end the program";
+}
+
+// The focus ring, read from the screen: the pixels of a control that
+// change, with a contrast of at least 3:1, when the focus comes to it by
+// Tab, on a cell of every paint, every swatch and a button; on a light
+// and on a dark desktop.
+class FocusRingTest : public KeyboardTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+            StartUnderWindowManager({"QT_QPA_PLATFORMTHEME=gtk3", "GTK_THEME=Adwaita:dark"}, false);
+        else
+            StartUnderWindowManager({});
+    }
+
+    // Pixels of r that change from one picture to the next with a
+    // contrast of 3:1 or more.
+    int Changed(const Screenshot& before, const Screenshot& after, const Rect& r) const
+    {
+        const auto luminance = [](const Rgb& c) {
+            const auto channel = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+        };
+        int changed = 0;
+        for (int y = r.top; y < r.top + r.height; ++y)
+            for (int x = r.left; x < r.left + r.width; ++x) {
+                const double a = luminance(before.At(origin_.x + x, origin_.y + y));
+                const double b = luminance(after.At(origin_.x + x, origin_.y + y));
+                changed += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3 ? 1 : 0;
+            }
+        return changed;
+    }
+    // Tab from the stop before the control's: how much of it rings.
+    int Ringed(int stop, const Rect& r)
+    {
+        pupil_.MoveTo(stop - 1);
+        std::this_thread::sleep_for(150ms);
+        const Screenshot before = desktop_->Capture();
+        pupil_.MoveTo(stop);
+        std::this_thread::sleep_for(150ms);
+        return Changed(before, desktop_->Capture(), r);
+    }
+};
+
+TEST_P(FocusRingTest, EveryCellSwatchAndButtonShowsItsFocus)
+{
+    std::this_thread::sleep_for(300ms);  // the first focus lands as the window shows
+    pupil_.Press();
+    constexpr int cell = 5;
+    const Rect box = Cell(cell);
+    for (int swatch = 0; swatch < 6; ++swatch) {
+        SCOPED_TRACE("a cell painted " + swatchWords[static_cast<std::size_t>(swatch)]);
+        pupil_.MoveTo(KeyboardPupil::firstSwatch + swatch);
+        pupil_.Press();
+        pupil_.MoveTo(KeyboardPupil::firstCell + cell);
+        pupil_.Press();
+        ASSERT_TRUE(WaitFor([&] { return CellColor(cell) == swatchColors[static_cast<std::size_t>(swatch)]; }));
+        EXPECT_GE(Ringed(KeyboardPupil::firstCell + cell, box), 2 * (box.width + box.height));
+    }
+    for (int swatch = 0; swatch < 6; ++swatch) {
+        SCOPED_TRACE("the swatch " + swatchWords[static_cast<std::size_t>(swatch)]);
+        const Rect r = Swatch(swatch);
+        EXPECT_GE(Ringed(KeyboardPupil::firstSwatch + swatch, r), 2 * (r.width + r.height) - 8);
+    }
+    EXPECT_GE(Ringed(KeyboardPupil::quitter, quitter), 2 * (quitter.width + quitter.height)) << "Quitter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, FocusRingTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Dark" : "Light"); });
 
 // On a dark desktop the window follows the dark palette, but the numbers on
 // their white or colored cells stay dark enough to read. Read from the

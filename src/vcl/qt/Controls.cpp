@@ -27,9 +27,10 @@ bool IsPressKey(const QKeyEvent* event)
     return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// Two rings around a focused control, over its edge: a dark one outside
-// and a light one inside, so that one of the two stands out from the
-// control's paint and from the window around it, whatever they are.
+// Two rings around a focused control, over its edge: a light one outside
+// and a dark one inside, so that one of the two stands out from the
+// control's paint (every paint is light enough for the dark one) and from
+// the window around it, light or dark.
 void PaintFocusRing(QWidget* widget)
 {
     if (!widget->hasFocus())
@@ -37,7 +38,7 @@ void PaintFocusRing(QWidget* widget)
     constexpr int ringWidth = 2;
     QPainter painter(widget);
     painter.setPen(Qt::NoPen);
-    const QColor colors[] = {Qt::black, Qt::white};
+    const QColor colors[] = {Qt::white, Qt::black};
     QRect band = widget->rect();
     for (const QColor& color : colors) {
         const QRegion ring = QRegion(band).subtracted(band.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth));
@@ -140,11 +141,19 @@ public:
             names.prepend(pressAction());
         return names;
     }
+    // The program's verb names the press, and says what it does (Qt's bridge
+    // gives screen readers the description where they ask for a name).
     QString localizedActionName(const QString& name) const override
     {
         if (name == pressAction() && !Control().AccessibleAction().empty())
             return ToQString(Control().AccessibleAction());
         return QAccessibleWidget::localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        if (name == pressAction() && !Control().AccessibleAction().empty())
+            return ToQString(Control().AccessibleAction());
+        return QAccessibleWidget::localizedActionDescription(name);
     }
     void doAction(const QString& name) override
     {

@@ -29,9 +29,10 @@ const KindOfWindow& WindowKind(ControlKind kind)
     return kinds[static_cast<int>(kind)];
 }
 
-// The focus ring: a dark band over the control's edge and a light one
+// The focus ring: a light band over the control's edge and a dark one
 // inside it, each this wide at 96 dpi, so that one of the two stands out
-// from the control's paint and from the window around it.
+// from the control's paint (every paint is light enough for the dark one)
+// and from the window around it, light or dark.
 constexpr int ringBand = 2;
 
 // Space and Enter, as a focused control hears them.
@@ -163,7 +164,7 @@ void Win32ControlPeer::PaintFocusRing()
     OffsetRect(&band, -band.left, -band.top);
     const int width = Scale(ringBand, form_.Dpi());
     HDC dc = GetWindowDC(hwnd_);
-    for (const int stock : {BLACK_BRUSH, WHITE_BRUSH}) {
+    for (const int stock : {WHITE_BRUSH, BLACK_BRUSH}) {
         auto* brush = static_cast<HBRUSH>(GetStockObject(stock));
         for (int step = 0; step < width; ++step) {
             FrameRect(dc, &band, brush);

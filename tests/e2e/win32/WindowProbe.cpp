@@ -8,7 +8,14 @@
 //     child HWND CLASS LEFT TOP RIGHT BOTTOM VISIBLE ENABLED TEXT
 //   window_probe accessible  one line per child window, its accessible
 //                            object (MSAA) as a screen reader reads it:
-//     acc HWND ROLE STATE NAME<TAB>VALUE<TAB>DESCRIPTION
+//     acc HWND ROLE STATE NAME<TAB>VALUE<TAB>DESCRIPTION<TAB>DEFAULT ACTION
+//   window_probe focus       the window that has the keyboard focus in the
+//                            other programs' threads, by its accessible name:
+//     focus HWND NAME
+//   window_probe press NAME  performs the default action of the child
+//                            window whose accessible name is NAME, as a
+//                            screen reader does; prints "pressed HWND" and
+//                            ends with 0, or ends with 1 if none took it
 //   window_probe events FILE until killed, one line in FILE per change of
 //                            an accessible name announced by another
 //                            program, after a first line "ready":
@@ -111,10 +118,11 @@ BOOL CALLBACK PrintAccessible(HWND hwnd, LPARAM)
     VARIANT state{};
     object->get_accRole(self, &role);
     object->get_accState(self, &state);
-    std::printf("acc %p %ld %ld %s\t%s\t%s\n", static_cast<void*>(hwnd), role.vt == VT_I4 ? role.lVal : -1L,
+    std::printf("acc %p %ld %ld %s\t%s\t%s\t%s\n", static_cast<void*>(hwnd), role.vt == VT_I4 ? role.lVal : -1L,
                 state.vt == VT_I4 ? state.lVal : -1L, Read(object, &IAccessible::get_accName).c_str(),
                 Read(object, &IAccessible::get_accValue).c_str(),
-                Read(object, &IAccessible::get_accDescription).c_str());
+                Read(object, &IAccessible::get_accDescription).c_str(),
+                Read(object, &IAccessible::get_accDefaultAction).c_str());
     object->Release();
     return TRUE;
 }
@@ -124,6 +132,51 @@ BOOL CALLBACK PrintTopsAccessibles(HWND hwnd, LPARAM)
     if (OtherProgramsWindow(hwnd))
         EnumChildWindows(hwnd, PrintAccessible, 0);
     return TRUE;
+}
+
+// The focused window of each other program's thread.
+BOOL CALLBACK PrintFocus(HWND hwnd, LPARAM)
+{
+    if (!OtherProgramsWindow(hwnd))
+        return TRUE;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info) && info.hwndFocus != nullptr &&
+        GetAncestor(info.hwndFocus, GA_ROOT) == hwnd)
+        std::printf("focus %p %s\n", static_cast<void*>(info.hwndFocus), NameOf(info.hwndFocus).c_str());
+    return TRUE;
+}
+
+// The child window named so, and whether its default action was taken.
+struct Pressing {
+    std::string name;
+    HWND pressed = nullptr;
+};
+
+BOOL CALLBACK PressChild(HWND hwnd, LPARAM data)
+{
+    auto* pressing = reinterpret_cast<Pressing*>(data);
+    if (NameOf(hwnd) != pressing->name)
+        return TRUE;
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr)
+        return TRUE;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    if (SUCCEEDED(object->accDoDefaultAction(self)))
+        pressing->pressed = hwnd;
+    object->Release();
+    return pressing->pressed == nullptr;
+}
+
+BOOL CALLBACK PressInTop(HWND hwnd, LPARAM data)
+{
+    if (OtherProgramsWindow(hwnd))
+        EnumChildWindows(hwnd, PressChild, data);
+    return reinterpret_cast<Pressing*>(data)->pressed == nullptr;
 }
 
 FILE* events = nullptr;
@@ -160,6 +213,20 @@ int wmain(int argc, wchar_t* argv[])
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"events" && argc > 2)
         return WatchNameChanges(argv[2]);
+    if (mode == L"press" && argc > 2) {
+        Pressing pressing{Utf8(argv[2]), nullptr};
+        EnumWindows(PressInTop, reinterpret_cast<LPARAM>(&pressing));
+        if (pressing.pressed == nullptr)
+            return 1;
+        std::printf("pressed %p\n", static_cast<void*>(pressing.pressed));
+        std::fflush(stdout);
+        return 0;
+    }
+    if (mode == L"focus") {
+        EnumWindows(PrintFocus, 0);
+        std::fflush(stdout);
+        return 0;
+    }
     EnumWindows(mode == L"accessible" ? PrintTopsAccessibles : PrintTop, 0);
     std::fflush(stdout);
     return 0;
