@@ -9,6 +9,7 @@
 // CTest runs every test at each screen density in a prefix of its own
 // (e2e/Wine.h).
 #include "e2e/Desktop.h"
+#include "e2e/Keyboard.h"
 #include "e2e/Wine.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -188,12 +190,31 @@ protected:
         windowManager_.reset();
     }
 
-    // Runs the window probe under Wine beside the program.
+    // Runs the window probe under Wine beside the program (its arguments
+    // in UTF-8, as Wine reads them in a UTF-8 locale).
     std::string Probe(const std::string& arguments = "") const
     {
-        return Shell("DISPLAY=" + desktop_->DisplayName() + " " WINE " '" WINDOW_PROBE "' " + arguments +
+        return Shell("LC_ALL=C.UTF-8 DISPLAY=" + desktop_->DisplayName() + " " WINE " '" WINDOW_PROBE "' " + arguments +
                      " 2>/dev/null");
     }
+
+    // What a screen reader says of the control with the keyboard focus.
+    std::string Focused() const
+    {
+        std::istringstream fields(Probe("focus"));
+        std::string kind, handle, name;
+        fields >> kind >> handle;
+        fields.get();
+        std::getline(fields, name);
+        if (!name.empty() && name.back() == '\r')
+            name.pop_back();
+        return kind == "focus" ? name : "(none)";
+    }
+    // A screen reader's default action on the control it calls so.
+    bool Press(const std::string& name) const { return Probe("press '" + name + "'").rfind("pressed ", 0) == 0; }
+
+    KeyboardPupil pupil_{[this](const std::vector<std::string>& keys) { desktop_->Keys(keys); },
+                         [this] { return Focused(); }};
 
     // Every window of the program, read from outside.
     std::vector<Window> Windows() const
@@ -362,7 +383,7 @@ protected:
     // What a screen reader reads of each control, by window handle.
     struct Heard {
         long role = 0, state = 0;
-        std::string name, value, description;
+        std::string name, value, description, action;
     };
     std::map<std::string, Heard> Accessibles() const
     {
@@ -376,9 +397,10 @@ protected:
             fields.get();
             std::getline(fields, h.name, '\t');
             std::getline(fields, h.value, '\t');
-            std::getline(fields, h.description);
-            if (!h.description.empty() && h.description.back() == '\r')
-                h.description.pop_back();
+            std::getline(fields, h.description, '\t');
+            std::getline(fields, h.action);
+            if (!h.action.empty() && h.action.back() == '\r')
+                h.action.pop_back();
             if (kind == "acc")
                 heard[handle] = h;
         }
@@ -680,20 +702,26 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         SCOPED_TRACE(cell.text);
         const Heard& h = heard[cell.handle];
         EXPECT_EQ(h.name, cell.text + ", blanc");
-        EXPECT_EQ(h.role, 42) << "editable text";
-        EXPECT_NE(h.state & 0x40, 0) << "read-only";
-        EXPECT_EQ(h.value, cell.text);
+        EXPECT_EQ(h.role, 43) << "a push button";
+        EXPECT_EQ(h.state & 0x40, 0) << "not read-only text";
+        EXPECT_EQ(h.value, "") << "its number is its name already";
         EXPECT_EQ(h.description, "Cliquez sur chaque nombre que vous voulez colorier");
+        EXPECT_EQ(h.action, "Colorier");
     }
     const char* const colors[] = {"rouge", "vert", "jaune", "rose", "bleu", "blanc"};
     const auto swatches = Swatches();
-    for (std::size_t i = 0; i < swatches.size(); ++i)
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
         EXPECT_EQ(heard[swatches[i].handle].name, colors[i]);
+        EXPECT_EQ(heard[swatches[i].handle].role, 45) << "a radio button";
+        EXPECT_EQ(heard[swatches[i].handle].action, "Choisir");
+    }
     for (const char* caption : {"Nouvelle liste", "Quitter"}) {
         EXPECT_EQ(heard[Control("Button", caption)->handle].name, caption);
         EXPECT_EQ(heard[Control("Button", caption)->handle].role, 43) << "push button";
+        EXPECT_EQ(heard[Control("Button", caption)->handle].action, "Appuyer");
     }
 
+    const std::string choice = Control("Static", "Aucune")->handle;  // the selection label
     NameChanges changes(*desktop_);
     ASSERT_TRUE(changes.Ready()) << "the listener did not start";
     const int wrong = rule.SwatchFor(numbers[0]) == 0 ? 1 : 0;
@@ -707,7 +735,9 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         std::sort(heard.begin(), heard.end());
         return heard;
     };
-    EXPECT_EQ(changes.Heard(), (std::vector<std::pair<std::string, std::string>>{{cells[0].handle, painted}}));
+    const char* const choices[] = {"Rouge", "Vert"};
+    EXPECT_EQ(sorted(changes.Heard()), sorted({{choice, choices[wrong]}, {cells[0].handle, painted}}))
+        << "the choice and the painted cell, each once";
     EXPECT_EQ(Accessibles()[cells[0].handle].name, painted);
 
     // The correction renames every cell whose color it changes, once each.
@@ -715,7 +745,7 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value());
     desktop_->Click(box->button.Center());
-    std::vector<std::pair<std::string, std::string>> expected{{cells[0].handle, painted}};
+    std::vector<std::pair<std::string, std::string>> expected{{choice, choices[wrong]}, {cells[0].handle, painted}};
     for (std::size_t i = 0; i < 10; ++i) {
         const int swatch = rule.SwatchFor(numbers[i]);
         if (i == 0 ? swatch != wrong : swatch != 5)
@@ -724,6 +754,136 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
     EXPECT_TRUE(WaitFor([&] { return changes.Heard().size() >= expected.size(); }, 5s));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(sorted(changes.Heard()), sorted(expected));
+}
+
+// The keyboard alone, as a pupil without a mouse plays: Tab and Shift+Tab
+// to move, Space and Enter to press, each move checked on what a screen
+// reader says has the focus; the paint read back from the screen.
+TEST_F(WindowsProgramTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
+{
+    ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    pupil_.Press();
+    std::vector<int> numbers;
+    std::optional<Rule> rule;
+    ASSERT_TRUE(WaitFor([&] {
+        numbers.clear();
+        for (const Window& cell : Cells())
+            if (!cell.text.empty())
+                numbers.push_back(std::stoi(cell.text));
+        return numbers.size() == 10 && (rule = ReadRule()).has_value();
+    }));
+    ASSERT_TRUE(pupil_.Paint(numbers, [&](int n) { return rule->SwatchFor(n); }));
+    std::vector<Rgb> want;
+    for (const int n : numbers)
+        want.push_back(swatchColors[static_cast<std::size_t>(rule->SwatchFor(n))]);
+    const auto cells = Cells();
+    EXPECT_TRUE(WaitFor([&] { return CellColors(cells) == want; })) << "the screen shows the paint";
+    desktop_->Keys({"Return"});
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, bravo);
+    desktop_->Keys({"Return"});
+    EXPECT_TRUE(WaitFor([&] { return !WaitForBox(); }, 5s)) << "Enter closed the box";
+    EXPECT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    desktop_->Keys({"space", "space"});
+    EXPECT_TRUE(WaitFor([&] { return Control("Button", "Contrôler")->visible; }));
+    EXPECT_TRUE(program_->Running()) << "two presses after the verdict do not end the program";
+}
+
+// A whole exercise through the program's accessible objects alone, as a
+// screen reader does it from another program: each swatch, cell and button
+// pressed by its default action, the choice checked. The verdict's box is
+// Windows' own, whose button Wine's object cannot press: Enter closes it,
+// as a screen reader's user does.
+TEST_F(WindowsProgramTest, AnExerciseIsSolvedThroughTheAccessibleObjectsAlone)
+{
+    ASSERT_TRUE(Press("Nouvelle liste"));
+    std::vector<int> numbers;
+    std::optional<Rule> rule;
+    ASSERT_TRUE(WaitFor([&] {
+        numbers.clear();
+        for (const Window& cell : Cells())
+            if (!cell.text.empty())
+                numbers.push_back(std::stoi(cell.text));
+        return numbers.size() == 10 && (rule = ReadRule()).has_value();
+    }));
+    const auto swatches = Swatches();
+    for (const int number : numbers) {
+        const int swatch = rule->SwatchFor(number);
+        if (swatch == 5)
+            continue;
+        const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
+        SCOPED_TRACE(std::to_string(number) + " " + word);
+        ASSERT_TRUE(Press(word));
+        EXPECT_TRUE(WaitFor([&] {
+            return (Accessibles()[swatches[static_cast<std::size_t>(swatch)].handle].state & 0x10) != 0;
+        })) << "the swatch is checked";
+        ASSERT_TRUE(Press(std::to_string(number) + ", blanc"));
+        EXPECT_TRUE(WaitFor([&] {
+            for (const auto& [handle, heard] : Accessibles())
+                if (heard.name == std::to_string(number) + ", " + word)
+                    return true;
+            return false;
+        }));
+    }
+    ASSERT_TRUE(Press("Contrôler"));
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, bravo);
+    desktop_->Keys({"Return"});
+    EXPECT_TRUE(WaitFor([&] { return !Control("Button", "Contrôler")->visible; }));
+}
+
+// The focus ring, read from the screen: the pixels of a control that
+// change, with a contrast of at least 3:1, when the focus comes to it by
+// Tab, on a cell of every paint, on every swatch and on a button.
+TEST_F(WindowsProgramTest, EveryCellSwatchAndButtonShowsItsFocus)
+{
+    const auto luminance = [](const Rgb& c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const auto ringed = [&](int stop, const Window& w) {
+        pupil_.MoveTo(stop - 1);
+        std::this_thread::sleep_for(200ms);
+        const Screenshot before = desktop_->Capture();
+        pupil_.MoveTo(stop);
+        std::this_thread::sleep_for(200ms);
+        const Screenshot after = desktop_->Capture();
+        int changed = 0;
+        for (int y = w.top; y < w.bottom; ++y)
+            for (int x = w.left; x < w.right; ++x) {
+                const double a = luminance(before.At(x, y)), b = luminance(after.At(x, y));
+                changed += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3 ? 1 : 0;
+            }
+        return changed;
+    };
+    ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    pupil_.Press();
+    ASSERT_TRUE(WaitFor([&] { return Control("Button", "Contrôler")->visible; }));
+    constexpr int cell = 5;
+    const Window box = Cells()[cell];
+    const auto swatches = Swatches();
+    const auto perimeter = [](const Window& w) { return 2 * (w.right - w.left + w.bottom - w.top); };
+    for (int swatch = 0; swatch < 6; ++swatch) {
+        SCOPED_TRACE("a cell painted " + swatchWords[static_cast<std::size_t>(swatch)]);
+        pupil_.MoveTo(KeyboardPupil::firstSwatch + swatch);
+        pupil_.Press();
+        pupil_.MoveTo(KeyboardPupil::firstCell + cell);
+        pupil_.Press();
+        ASSERT_TRUE(WaitFor([&] { return CellColors({box})[0] == swatchColors[static_cast<std::size_t>(swatch)]; }));
+        EXPECT_GE(ringed(KeyboardPupil::firstCell + cell, box), perimeter(box));
+    }
+    for (int swatch = 0; swatch < 6; ++swatch) {
+        SCOPED_TRACE("the swatch " + swatchWords[static_cast<std::size_t>(swatch)]);
+        const Window& w = swatches[static_cast<std::size_t>(swatch)];
+        EXPECT_GE(ringed(KeyboardPupil::firstSwatch + swatch, w), perimeter(w) - Scaled(8));
+    }
+    const Window quitter = *Control("Button", "Quitter");
+    EXPECT_GE(ringed(KeyboardPupil::quitter, quitter), perimeter(quitter)) << "Quitter";
 }
 
 }  // namespace
