@@ -8,7 +8,7 @@
 //               state and bookkeeping (vcl/*.cpp), and one implementation
 //               of the peers that show them (vcl/Peers.h): vcl/qt/ on Qt,
 //               the only code of the program that includes Qt, vcl/win32/
-//               on the Win32 API.
+//               on the Win32 API, vcl/web/ on a browser's DOM.
 //   exercise/   the shared state and color codes (ExerciseState,
 //               ColorCodes), drawing a new exercise (NewExercise), judging
 //               the answer (AnswerCheck): plain procedures over the shared
