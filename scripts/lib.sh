@@ -78,6 +78,15 @@ done <"$ROOT/scripts/wine.env"
 WINE_DPIS=(96 144)
 WINE_PREFIXES=("${WINE_ENV[TROMPILA_WINE_PREFIX_96]}" "${WINE_ENV[TROMPILA_WINE_PREFIX_144]}")
 
+# Wine's loader, as Debian builds it (no preloader), is linked at a fixed
+# address low in memory, and the kernel puts its heap at a random distance
+# above it; now and then (about one start in a thousand here) that heap
+# reaches the page Wine must map for every process's shared data, and the
+# program ends before it starts ("failed to map the shared user data").
+# Wine's programs are started with the address space laid out the same way
+# every time instead. Prefix a command with "${WINE_STEADY[@]}".
+WINE_STEADY=(setarch "$(uname -m)" -R)
+
 # Exports Wine's own settings.
 wine_settings() {
   local key
@@ -102,15 +111,15 @@ start_wine() {
       wineserver -k 2>/dev/null || true
       timeout 10 wineserver -w 2>/dev/null || true
       wineserver -p </dev/null >/dev/null 2>&1
-      if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot -i </dev/null >/dev/null 2>&1; then
+      if [ ! -f "$WINEPREFIX/system.reg" ] && ! "${WINE_STEADY[@]}" wineboot -i </dev/null >/dev/null 2>&1; then
         echo "Wine could not make its prefix in $WINEPREFIX" >&2
         exit 1
       fi
-      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f </dev/null >/dev/null 2>&1
-      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WINE_DPIS[$i]}" /f \
-        </dev/null >/dev/null 2>&1
+      "${WINE_STEADY[@]}" wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f </dev/null >/dev/null 2>&1
+      "${WINE_STEADY[@]}" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "${WINE_DPIS[$i]}" /f </dev/null >/dev/null 2>&1
       no_crash_debugger
-      wine wineboot </dev/null >/dev/null 2>&1
+      "${WINE_STEADY[@]}" wine wineboot </dev/null >/dev/null 2>&1
     ) &
     pids+=($!)
   done
@@ -122,8 +131,8 @@ start_wine() {
 # (or no font, where it crashed for want of one) it can wait for ever or
 # crash in its turn. In the prefix of $WINEPREFIX.
 no_crash_debugger() {
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f \
-    </dev/null >/dev/null 2>&1
+  "${WINE_STEADY[@]}" wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+    /d false /f </dev/null >/dev/null 2>&1
 }
 
 # hold_wine_desktop PROGRAM: keeps each prefix's desktop up until Wine's
@@ -132,7 +141,7 @@ no_crash_debugger() {
 hold_wine_desktop() {
   local prefix
   for prefix in "${WINE_PREFIXES[@]}"; do
-    WINEPREFIX="$prefix" setsid wine "$1" </dev/null >/dev/null 2>&1 &
+    WINEPREFIX="$prefix" setsid "${WINE_STEADY[@]}" wine "$1" </dev/null >/dev/null 2>&1 &
     disown
   done
 }

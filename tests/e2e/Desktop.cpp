@@ -96,6 +96,18 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& overr
     return pid;
 }
 
+// Waits for a tool started for one input (xdotool) to end; one that has
+// not within ten seconds is stopped and the test fails saying which.
+void Finish(pid_t pid, const char* what)
+{
+    const bool ended = WaitFor([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 10s);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        throw std::runtime_error(std::string(what) + " did not end within 10 s");
+    }
+}
+
 // Reads one line that a child writes to a pipe, within a few seconds.
 std::string ReadLine(int fd)
 {
@@ -450,7 +462,7 @@ void Desktop::MoveMouse(Point where) const
 {
     const pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y)},
                             {"DISPLAY=" + display_});
-    waitpid(pid, nullptr, 0);
+    Finish(pid, "xdotool mousemove");
 }
 
 void Desktop::Click(Point where) const
@@ -458,7 +470,7 @@ void Desktop::Click(Point where) const
     const pid_t pid =
         Spawn({"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y), "click", "1"},
               {"DISPLAY=" + display_});
-    waitpid(pid, nullptr, 0);
+    Finish(pid, "xdotool click");
 }
 
 void Desktop::Keys(const std::vector<std::string>& keys) const
@@ -466,7 +478,7 @@ void Desktop::Keys(const std::vector<std::string>& keys) const
     std::vector<std::string> command{"xdotool", "key", "--delay", "40"};
     command.insert(command.end(), keys.begin(), keys.end());
     const pid_t pid = Spawn(command, {"DISPLAY=" + display_});
-    waitpid(pid, nullptr, 0);
+    Finish(pid, "xdotool key");
 }
 
 std::string Desktop::WindowTitle(unsigned long window) const

@@ -52,11 +52,13 @@ protected:
     }
 
     // A command run with the fresh prefix (wine, wineboot, wineserver...),
-    // its output kept; its exit status.
+    // its output kept; its exit status. One that has not ended within two
+    // minutes is stopped, and the test fails saying which.
     int Wine(const std::string& command, std::string* output = nullptr) const
     {
-        const std::string line =
-            "env WINEPREFIX='" + prefix_.string() + "' DISPLAY=" + display_ + " " + command + " 2>/dev/null </dev/null";
+        constexpr int patienceSeconds = 120, timedOut = 124;
+        const std::string line = "env WINEPREFIX='" + prefix_.string() + "' DISPLAY=" + display_ + " timeout -k 5 " +
+                                 std::to_string(patienceSeconds) + " " + command + " 2>/dev/null </dev/null";
         FILE* pipe = popen(line.c_str(), "r");
         if (pipe == nullptr)
             return -1;
@@ -67,7 +69,10 @@ protected:
         const int status = pclose(pipe);
         if (output != nullptr)
             *output = text;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == timedOut)
+            ADD_FAILURE() << "\"" << command << "\" did not end within " << patienceSeconds << " s";
+        return code;
     }
 
     // A value of an entry among the installed programs: the installer's

@@ -191,11 +191,17 @@ protected:
     }
 
     // Runs the window probe under Wine beside the program (its arguments
-    // in UTF-8, as Wine reads them in a UTF-8 locale).
+    // in UTF-8, as Wine reads them in a UTF-8 locale); one that has not
+    // answered within 20 s is stopped, and the test fails saying so.
     std::string Probe(const std::string& arguments = "") const
     {
-        return Shell("LC_ALL=C.UTF-8 DISPLAY=" + desktop_->DisplayName() + " " WINE " '" WINDOW_PROBE "' " + arguments +
-                     " 2>/dev/null");
+        const std::string output =
+            Shell("LC_ALL=C.UTF-8 DISPLAY=" + desktop_->DisplayName() +
+                  " timeout -k 2 20 " WINE " '" WINDOW_PROBE "' " + arguments + " 2>/dev/null; echo \"status $?\"");
+        const auto last = output.rfind("status ");
+        if (last == std::string::npos || output.compare(last, 10, "status 124") == 0)
+            ADD_FAILURE() << "window_probe " << arguments << " did not answer within 20 s";
+        return output.substr(0, last == std::string::npos ? output.size() : last);
     }
 
     // What a screen reader says of the control with the keyboard focus.

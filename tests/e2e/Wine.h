@@ -5,6 +5,8 @@
 // the density CTest names in TROMPILA_DPI, 96 by default.
 #pragma once
 
+#include <sys/personality.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -17,9 +19,12 @@ inline int Dpi()
 }
 
 // Puts Wine's settings into this process's environment, which the programs
-// it starts inherit, with the prefix given, or else the density's.
+// it starts inherit, with the prefix given, or else the density's; and
+// lays out the address space of every program started from here the same
+// way at each start, as scripts/wine-run does for Wine (scripts/lib.sh).
 inline void UseWine(const std::string& prefix = "")
 {
+    personality(static_cast<unsigned long>(personality(0xffffffff)) | ADDR_NO_RANDOMIZE);
     for (const char* setting : {WINE_SETTINGS}) {
         const std::string line(setting);
         const auto equals = line.find('=');

@@ -4,6 +4,8 @@
 // accessibility through Qt's accessibility interfaces.
 #include "support/Driver.h"
 
+#include <gtest/gtest.h>
+
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/Widgets.h"
 
@@ -214,15 +216,17 @@ void StartAccessibleAction(const TControl* control, const std::string& action)
         accessible->actionInterface()->doAction(QString::fromStdString(action));
 }
 
-// Qt's "Press" shows the button down and clicks 100 ms later.
+// Qt's "Press" shows the button down and clicks 100 ms later; a button
+// still down two seconds on fails the test.
 void SettleAccessibleActions()
 {
-    constexpr int animatedClickMs = 100;
+    constexpr int animatedClickMs = 100, patienceMs = 2000;
     QTest::qWait(animatedClickMs + 20);
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            while (button->isDown())
-                QTest::qWait(5);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isDown())
+            if (!QTest::qWaitFor([button] { return !button->isDown(); }, patienceMs))
+                ADD_FAILURE() << "the button \"" << button->text().toStdString() << "\" is still down after "
+                              << patienceMs << " ms";
 }
 
 // A button's press lands after its animation; any other's from the event
