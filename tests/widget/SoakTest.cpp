@@ -94,40 +94,74 @@ protected:
     // What an event does to the exercise, whichever channel delivered it.
     enum class Effect { None, Swatch, Cell, NewExercise, Check };
 
-    // The effect of pressing a button: only a shown one acts.
-    static Effect PressOf(const TControl* control)
+    // The click an activation of a control stands for: 0-5 a swatch by its
+    // code, 6-15 a cell, 16 Nouvelle liste, 17 Contrôler; -1 for none (a
+    // hidden control, a label, no control).
+    static int PickOf(const TControl* control)
     {
-        if (control == fm->debut)
-            return Effect::NewExercise;
-        if (control == fm->valid && fm->valid->Visible())
-            return Effect::Check;
-        return Effect::None;
+        if (control == nullptr || !control->Visible())
+            return -1;
+        for (const SwatchRow& row : palette)
+            if (fm->*row.swatch == control)
+                return row.code;
+        for (std::size_t index = 1; index <= cellCount; ++index)
+            if (numberCells[index] == control)
+                return static_cast<int>(index) + 5;
+        return control == fm->debut ? 16 : control == fm->valid ? 17 : -1;
+    }
+    static const TControl* ControlOf(int pick)
+    {
+        switch (EffectOf(pick)) {
+        case Effect::Swatch:
+            return SwatchOf(*fm, static_cast<TColorCode>(pick));
+        case Effect::Cell:
+            return numberCells[static_cast<std::size_t>(pick - 5)];
+        case Effect::NewExercise:
+            return fm->debut;
+        case Effect::Check:
+            return fm->valid;
+        case Effect::None:
+            break;
+        }
+        return nullptr;
+    }
+    static Effect EffectOf(int pick)
+    {
+        return pick < 0    ? Effect::None
+               : pick < 6  ? Effect::Swatch
+               : pick < 16 ? Effect::Cell
+               : pick < 17 ? Effect::NewExercise
+               : pick < 18 ? Effect::Check
+                           : Effect::None;
     }
 
     // One event on a channel other than a mouse click: a key (Tab, Space,
     // Enter, Escape, a letter, a digit) or an accessibility action on any
-    // control, hidden ones included. Says what it must do, and does it when
-    // called. "Quitter" is left alone unless a modal box holds it back.
-    static std::pair<Effect, std::function<void()>> OtherChannel(std::mt19937_64& choose, bool boxOpen)
+    // control, hidden ones included. Gives the click it stands for (-1 for
+    // none) and does it when called. "Quitter" is left alone unless a modal
+    // box holds it back.
+    static std::pair<int, std::function<void()>> OtherChannel(std::mt19937_64& choose, bool boxOpen)
     {
         static const char keys[] = {'\t', ' ', '\r', '\x1b', 'a', 'z', 'Q', '0', '7', '9'};
         if (choose() % 4 != 0) {
             char key = keys[choose() % std::size(keys)];
             const TControl* focused = FocusedControl(*fm);
-            if (boxOpen && (key == ' ' || key == '\r' || key == '\x1b'))
+            const bool presses = key == ' ' || key == '\r';
+            if (boxOpen && (presses || key == '\x1b'))
                 key = '\t';  // keys that would close the box are for the box's answerer
-            if (!boxOpen && key == ' ' && focused == fm->fin)
+            if (!boxOpen && presses && focused == fm->fin)
                 key = '\t';
-            return {!boxOpen && key == ' ' ? PressOf(focused) : Effect::None, [key] { PressKey(*fm, key); }};
+            const bool pressed = !boxOpen && (key == ' ' || key == '\r');
+            return {pressed ? PickOf(focused) : -1, [key] { PressKey(*fm, key); }};
         }
         const auto& controls = fm->Controls();
         const TControl* control = controls[choose() % controls.size()].get();
         if (control == fm->fin && !boxOpen)
-            return {Effect::None, [] {}};
+            return {-1, [] {}};
         std::vector<std::string> actions = AccessibleActions(control);
         actions.push_back("Press");  // asked for even where it is not offered
         const std::string action = actions[choose() % actions.size()];
-        return {action == "Press" && !boxOpen ? PressOf(control) : Effect::None,
+        return {action == "Press" && !boxOpen ? PickOf(control) : -1,
                 [control, action] { DoAccessibleAction(control, action); }};
     }
 
@@ -140,16 +174,15 @@ protected:
         for (long event = 0; event < events; ++event) {
             // 0-5 the swatches by code, 6-15 the cells, 16 Nouvelle liste,
             // 17 Contrôler while shown; 18 plans the clicks of a right
-            // answer; -1 one event in 40, which comes by another channel.
+            // answer. One event in 40 comes by another channel, standing
+            // for one of these or for none (-1).
             int pick = 0;
-            Effect effect = Effect::None;
             std::function<void()> act;
             if (!plan.empty()) {
                 pick = plan.front();
                 plan.pop_front();
             } else if (choose() % 40 == 0) {
-                pick = -1;
-                std::tie(effect, act) = OtherChannel(choose, false);
+                std::tie(pick, act) = OtherChannel(choose, false);
             } else {
                 const int choices = 17 + (model.open ? 2 : 0);
                 pick = static_cast<int>(choose() % static_cast<std::uint64_t>(choices));
@@ -168,19 +201,9 @@ protected:
                     plan.pop_front();
                 }
             }
-            if (pick >= 0 && pick < 6) {
-                effect = Effect::Swatch;
-                act = [pick] { ClickOn(SwatchOf(*fm, static_cast<TColorCode>(pick))); };
-            } else if (pick >= 6 && pick < 16) {
-                effect = Effect::Cell;
-                act = [pick] { ClickOn(numberCells[static_cast<std::size_t>(pick - 5)]); };
-            } else if (pick == 16) {
-                effect = Effect::NewExercise;
-                act = [] { ClickOn(fm->debut); };
-            } else if (pick == 17) {
-                effect = Effect::Check;
-                act = [] { ClickOn(fm->valid); };
-            }
+            const Effect effect = EffectOf(pick);
+            if (!act && effect != Effect::None)
+                act = [pick] { ClickOn(ControlOf(pick)); };
 
             std::string verdict;
             if (effect != Effect::Check) {
