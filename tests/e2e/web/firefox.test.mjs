@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import { colors, correction, pageUrl, swatchWords, wordFor } from './program.mjs';
-import { focusedName, solveWithKeys } from './keys.mjs';
+import { settledFocus, solveWithKeys } from './keys.mjs';
 import { assertInstructionWhole, decodePng, instructionOnScreen } from './screen.mjs';
 
 const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
@@ -130,7 +130,7 @@ describe('in Firefox', () => {
       };
       const solved = await solveWithKeys(tab, press);
       assert.equal(solved.verdict, 'Bravo !');
-      assert.equal(await focusedName(tab), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
+      assert.equal(await settledFocus(tab, 'Nouvelle liste'), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
       ({ cells } = await shown(tab));
       assert.deepEqual(await cellColors(tab, cells), solved.words.map((word) => colors[word]),
         'the keys painted the cells');

@@ -16,18 +16,29 @@ async function stops(tab) {
   });
 }
 
-// What the window shows, read as its texts: the rule of the instruction
-// and the cells' numbers in the order Tab visits them.
+// The program takes what the page queued from its own loop, a moment
+// after a key: a test waits for what it looks for, a few seconds at most.
+async function until(tab, look, what, patienceMs = 5000) {
+  for (const start = Date.now(); ; await new Promise((resolve) => { setTimeout(resolve, 50); })) {
+    const seen = await tab.evaluate(look);
+    if (seen) return seen;
+    if (Date.now() - start > patienceMs) throw new Error(`${what} did not come within ${patienceMs} ms`);
+  }
+}
+
+// What the window shows, read as its texts once a new exercise is there:
+// the rule of the instruction and the cells' numbers in the order Tab
+// visits them.
 async function exercise(tab) {
-  return tab.evaluate(() => {
+  return until(tab, () => {
     const instruction = [...document.querySelectorAll('.window div.label')]
       .map((label) => label.textContent).find((text) => text.startsWith('Coloriez en '));
     const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples/
-      .exec(instruction);
+      .exec(instruction || '');
     const cells = [...document.querySelectorAll('.window input[role=button]')].map((cell) => Number(cell.value));
-    return { rule: { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] },
-      numbers: cells };
-  });
+    return match && cells.every((n) => n > 0) && { numbers: cells,
+      rule: { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] } };
+  }, 'a new exercise');
 }
 
 // Moves the focus with Tab or Shift+Tab to the first stop whose name
@@ -46,6 +57,16 @@ async function goTo(tab, press, wanted) {
 export async function focusedName(tab) {
   const { names, focused } = await stops(tab);
   return focused < 0 ? '(outside the window)' : names[focused];
+}
+
+// The focus as it is once the program has taken what the page queued (it
+// moves a moment after a key, from the program's own loop): the name of
+// the stop it settles on within a few seconds, or where it last was.
+export async function settledFocus(tab, wanted, patienceMs = 5000) {
+  let name = await focusedName(tab);
+  for (const start = Date.now(); name !== wanted && Date.now() - start < patienceMs; name = await focusedName(tab))
+    await new Promise((resolve) => { setTimeout(resolve, 50); });
+  return name;
 }
 
 // Solves a new exercise with the keys alone, from a page that has just
@@ -69,8 +90,8 @@ export async function solveWithKeys(tab, press) {
   }
   await goTo(tab, press, (name) => name === 'Contrôler');
   await pressIt();
-  const verdict = await tab.evaluate(() => document.getElementById('box').open &&
-    document.querySelector('#box .text').textContent);
+  const verdict = await until(tab, () => document.getElementById('box').open &&
+    document.querySelector('#box .text').textContent, 'the verdict');
   await press('Enter');
   return { verdict, words };
 }

@@ -6,7 +6,7 @@ import { after, describe, it } from 'node:test';
 import {
   cellColors, closeBrowser, colors, correction, newExercise, open, paint, pageUrl, shown, swatchWords, wordFor,
 } from './program.mjs';
-import { focusedName, solveWithKeys } from './keys.mjs';
+import { settledFocus, solveWithKeys } from './keys.mjs';
 import {
   assertInstructionWhole, contrast, decodePng, distance, instructionOnScreen, readText, rightmostInk,
 } from './screen.mjs';
@@ -108,7 +108,8 @@ describe('the page is the window', () => {
     await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
     const first = (await shown(tab)).numbers;
     await tab.keyboard.press('Space');
-    assert.notDeepEqual((await shown(tab)).numbers, first, 'Space drew a new list');
+    await tab.waitForFunction((before) => [...document.querySelectorAll('.window input[role=button]')]
+      .map((cell) => Number(cell.value)).join() !== before, first.join(), { timeout: 5000 });  // Space drew a new list
     const order = [];
     for (let i = 0; i < 18; ++i) {
       await tab.keyboard.press('Tab');
@@ -210,7 +211,7 @@ describe('without a mouse', () => {
     const { verdict, words } = await solveWithKeys(tab, (key) => tab.keyboard.press(key));
     assert.equal(verdict, 'Bravo !');
     assert.equal(await tab.locator('#box[open]').count(), 0, 'Enter closed the box');
-    assert.equal(await focusedName(tab), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
+    assert.equal(await settledFocus(tab, 'Nouvelle liste'), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
     assert.deepEqual(await cellColors(tab), words.map((word) => colors[word]));
   }));
 
@@ -219,9 +220,13 @@ describe('without a mouse', () => {
   it('is solved through the accessibility tree alone, as a screen reader does', () => withPage({}, async (tab) => {
     const session = await tab.context().newCDPSession(tab);
     const nodes = async () => (await session.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored);
+    // The node, once the tree has it (the program answers a click from its
+    // own loop, a moment later), within a few seconds.
     const named = async (role, name) => {
-      const found = (await nodes()).find((n) => n.role.value === role && (typeof name === 'string'
-        ? n.name.value === name : name.test(n.name.value)));
+      let found;
+      for (const start = Date.now(); !found && Date.now() - start < 5000; await tab.waitForTimeout(50))
+        found = (await nodes()).find((n) => n.role.value === role && (typeof name === 'string'
+          ? n.name.value === name : name.test(n.name.value)));
       assert.ok(found, `a ${role} named ${name}`);
       return found;
     };
