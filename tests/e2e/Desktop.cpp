@@ -299,6 +299,25 @@ void Screenshot::SavePpm(const std::string& path) const
         out << static_cast<char>(p.r) << static_cast<char>(p.g) << static_cast<char>(p.b);
 }
 
+int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect& area)
+{
+    const auto luminance = [](const Rgb& c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    constexpr double seen = 3;
+    int changed = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x) {
+            const double a = luminance(before.At(x, y)), b = luminance(after.At(x, y));
+            changed += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= seen ? 1 : 0;
+        }
+    return changed;
+}
+
 // The line is turned grey, framed with its own background and enlarged
 // smoothly (bilinear) to about 120 pixels, which suits tesseract's reading
 // of screen text.

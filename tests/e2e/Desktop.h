@@ -52,6 +52,11 @@ private:
     std::vector<Rgb> pixels_;
 };
 
+// The pixels of an area of the screen that change from one picture to the
+// next with a contrast of at least 3:1 (WCAG's, for what must be seen,
+// such as a focus ring).
+int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect& area);
+
 // The text that OCR (tesseract, in French) reads in one line of the
 // screen, as a person reads it off the pixels; allowed, when given, limits
 // the characters it may see (digits, say). Spaces at either end are cut.

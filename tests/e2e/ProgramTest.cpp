@@ -604,26 +604,6 @@ protected:
             StartUnderWindowManager({});
     }
 
-    // Pixels of r that change from one picture to the next with a
-    // contrast of 3:1 or more.
-    int Changed(const Screenshot& before, const Screenshot& after, const Rect& r) const
-    {
-        const auto luminance = [](const Rgb& c) {
-            const auto channel = [](int v) {
-                const double s = v / 255.0;
-                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-        };
-        int changed = 0;
-        for (int y = r.top; y < r.top + r.height; ++y)
-            for (int x = r.left; x < r.left + r.width; ++x) {
-                const double a = luminance(before.At(origin_.x + x, origin_.y + y));
-                const double b = luminance(after.At(origin_.x + x, origin_.y + y));
-                changed += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3 ? 1 : 0;
-            }
-        return changed;
-    }
     // Tab from the stop before the control's: how much of it rings.
     int Ringed(int stop, const Rect& r)
     {
@@ -632,14 +612,21 @@ protected:
         const Screenshot before = desktop_->Capture();
         pupil_.MoveTo(stop);
         std::this_thread::sleep_for(150ms);
-        return Changed(before, desktop_->Capture(), r);
+        return ChangedPixels(before, desktop_->Capture(),
+                             e2e::Rect{origin_.x + r.left, origin_.y + r.top, r.width, r.height});
     }
 };
 
 TEST_P(FocusRingTest, EveryCellSwatchAndButtonShowsItsFocus)
 {
-    std::this_thread::sleep_for(300ms);  // the first focus lands as the window shows
+    // The keys go to the window once the window manager has made it the
+    // active one; the program has then put the focus on Nouvelle liste.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto active = desktop_->CardinalProperty(0, "_NET_ACTIVE_WINDOW");
+        return !active.empty() && static_cast<unsigned long>(active.front()) == window_;
+    })) << "the window never became the active one";
     pupil_.Press();
+    ASSERT_TRUE(WaitFor([&] { return !Blank(controler); })) << "Enter on Nouvelle liste drew no exercise";
     constexpr int cell = 5;
     const Rect box = Cell(cell);
     for (int swatch = 0; swatch < 6; ++swatch) {

@@ -322,6 +322,12 @@ protected:
         desktop_->Click(Control("Button", "Nouvelle liste")->Center());
         const Window quitter = *Control("Button", "Quitter");
         desktop_->MoveMouse({quitter.right, quitter.bottom + Scaled(200)});
+        return ShownExercise();
+    }
+    // The exercise once the window shows a new one: its ten numbers and
+    // the rule of its instruction.
+    std::pair<std::vector<int>, Rule> ShownExercise() const
+    {
         std::vector<int> numbers;
         std::optional<Rule> rule;
         EXPECT_TRUE(WaitFor([&] {
@@ -769,19 +775,12 @@ TEST_F(WindowsProgramTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
 {
     ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
     pupil_.Press();
-    std::vector<int> numbers;
-    std::optional<Rule> rule;
-    ASSERT_TRUE(WaitFor([&] {
-        numbers.clear();
-        for (const Window& cell : Cells())
-            if (!cell.text.empty())
-                numbers.push_back(std::stoi(cell.text));
-        return numbers.size() == 10 && (rule = ReadRule()).has_value();
-    }));
-    ASSERT_TRUE(pupil_.Paint(numbers, [&](int n) { return rule->SwatchFor(n); }));
+    const auto [numbers, rule] = ShownExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    ASSERT_TRUE(pupil_.Paint(numbers, [&rule](int n) { return rule.SwatchFor(n); }));
     std::vector<Rgb> want;
     for (const int n : numbers)
-        want.push_back(swatchColors[static_cast<std::size_t>(rule->SwatchFor(n))]);
+        want.push_back(swatchColors[static_cast<std::size_t>(rule.SwatchFor(n))]);
     const auto cells = Cells();
     EXPECT_TRUE(WaitFor([&] { return CellColors(cells) == want; })) << "the screen shows the paint";
     desktop_->Keys({"Return"});
@@ -804,18 +803,11 @@ TEST_F(WindowsProgramTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
 TEST_F(WindowsProgramTest, AnExerciseIsSolvedThroughTheAccessibleObjectsAlone)
 {
     ASSERT_TRUE(Press("Nouvelle liste"));
-    std::vector<int> numbers;
-    std::optional<Rule> rule;
-    ASSERT_TRUE(WaitFor([&] {
-        numbers.clear();
-        for (const Window& cell : Cells())
-            if (!cell.text.empty())
-                numbers.push_back(std::stoi(cell.text));
-        return numbers.size() == 10 && (rule = ReadRule()).has_value();
-    }));
+    const auto [numbers, rule] = ShownExercise();
+    ASSERT_EQ(numbers.size(), 10U);
     const auto swatches = Swatches();
     for (const int number : numbers) {
-        const int swatch = rule->SwatchFor(number);
+        const int swatch = rule.SwatchFor(number);
         if (swatch == 5)
             continue;
         const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
@@ -845,27 +837,13 @@ TEST_F(WindowsProgramTest, AnExerciseIsSolvedThroughTheAccessibleObjectsAlone)
 // Tab, on a cell of every paint, on every swatch and on a button.
 TEST_F(WindowsProgramTest, EveryCellSwatchAndButtonShowsItsFocus)
 {
-    const auto luminance = [](const Rgb& c) {
-        const auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-    };
     const auto ringed = [&](int stop, const Window& w) {
         pupil_.MoveTo(stop - 1);
         std::this_thread::sleep_for(200ms);
         const Screenshot before = desktop_->Capture();
         pupil_.MoveTo(stop);
         std::this_thread::sleep_for(200ms);
-        const Screenshot after = desktop_->Capture();
-        int changed = 0;
-        for (int y = w.top; y < w.bottom; ++y)
-            for (int x = w.left; x < w.right; ++x) {
-                const double a = luminance(before.At(x, y)), b = luminance(after.At(x, y));
-                changed += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3 ? 1 : 0;
-            }
-        return changed;
+        return ChangedPixels(before, desktop_->Capture(), {w.left, w.top, w.right - w.left, w.bottom - w.top});
     };
     ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
     pupil_.Press();
