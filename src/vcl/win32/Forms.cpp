@@ -235,6 +235,22 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(reinterpret_cast<HDC>(wParam), &client, Brush(form_.Color()));
         return 1;
     }
+    // The window itself takes no keys. When it is activated again (after
+    // the message box, after another program), Windows gives it the focus,
+    // whenever its activation arrives: it passes it on to the control that
+    // had it, or, if that one can no longer take it, to the first of the
+    // tab chain, as a dialog does.
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE && GetFocus() != nullptr && IsChild(hwnd_, GetFocus()))
+            lastFocus_ = GetFocus();
+        break;
+    case WM_SETFOCUS:
+        if (lastFocus_ != nullptr && IsChild(hwnd_, lastFocus_) && IsWindowVisible(lastFocus_) &&
+            IsWindowEnabled(lastFocus_))
+            SetFocus(lastFocus_);
+        else
+            form_.FocusFirst();
+        return 0;
     case WM_CLOSE:  // hidden, not destroyed: the form lives as long as the application
         ShowWindow(hwnd_, SW_HIDE);
         form_.Closed();

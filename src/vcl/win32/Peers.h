@@ -114,6 +114,7 @@ private:
     TForm& form_;
     HWND hwnd_ = nullptr;
     HWND toolTips_ = nullptr;
+    HWND lastFocus_ = nullptr;  // the control that had the focus when the window was last deactivated
     std::map<TColor, HBRUSH> brushes_;
     TextExtent extent_;  // what the controls cover
     int scroll_ = 0;     // pixels scrolled down
