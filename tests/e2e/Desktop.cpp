@@ -321,9 +321,10 @@ int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect&
 // The line is turned grey, framed with its own background and enlarged
 // smoothly (bilinear) to about 120 pixels, which suits tesseract's reading
 // of screen text.
-std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed)
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed, int height)
 {
-    const int enlarge = std::clamp(120 / std::max(line.height, 1), 2, 4);
+    const int enlarge =
+        height > 0 ? std::max(1, height / std::max(line.height, 1)) : std::clamp(120 / std::max(line.height, 1), 2, 4);
     constexpr int frame = 6;
     const auto grey = [&](int x, int y) {
         x = std::clamp(x, 0, line.width - 1);

@@ -60,7 +60,10 @@ int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect&
 // The text that OCR (tesseract, in French) reads in one line of the
 // screen, as a person reads it off the pixels; allowed, when given, limits
 // the characters it may see (digits, say). Spaces at either end are cut.
-std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "");
+// The line is brought to about 120 pixels high, which suits tesseract, or
+// to height where one is given (reading again at another size tells a
+// misread glyph from a missing one).
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0);
 
 // One node of an application's accessibility tree, copied out.
 struct Accessible {

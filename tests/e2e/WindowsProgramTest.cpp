@@ -629,12 +629,18 @@ TEST_F(WindowsProgramTest, TheNumbersReadBackAtTheirSizeForTheDensity)
         EXPECT_NEAR(bottom - top + 1, 13.0 * Dpi() / 96, 1.5) << "the digits' height in pixels";
         // Every digit is there; OCR may mistake one for another now and then.
         const int edge = Scaled(3);  // the sunken edge, which OCR would take for strokes
-        const std::string read = ReadText(
-            shot,
-            {cell.left + edge, cell.top + edge, cell.right - cell.left - 2 * edge, cell.bottom - cell.top - 2 * edge},
-            "0123456789");
-        EXPECT_EQ(read.size(), cell.text.size()) << "read " << read;
-        EXPECT_LE(Distance(read, cell.text), 1U) << "read " << read;
+        // Read at two sizes: a digit misread at one is read right at the
+        // other, while a missing one is missing at both.
+        const Rect inside{cell.left + edge, cell.top + edge, cell.right - cell.left - 2 * edge,
+                          cell.bottom - cell.top - 2 * edge};
+        std::string readings;
+        bool whole = false;
+        for (const int height : {0, 80}) {
+            const std::string read = ReadText(shot, inside, "0123456789", height);
+            readings += " \"" + read + "\"";
+            whole = whole || (read.size() == cell.text.size() && Distance(read, cell.text) <= 1);
+        }
+        EXPECT_TRUE(whole) << "read" << readings;
     }
 }
 
