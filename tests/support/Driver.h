@@ -24,6 +24,8 @@
 // A left click in the middle of a control, delivered to its window as the
 // window system delivers it (so a modal box holds it back).
 void ClickOn(const TControl* control);
+// A double click in the middle of a control, as the window system sends it.
+void DoubleClickOn(const TControl* control);
 // A point of a window's client area, in pixels at 96 pixels per inch.
 struct ClientPoint {
     int x = 0, y = 0;
@@ -111,6 +113,8 @@ struct ShownControl {
     bool takesFocus = false;
     bool readOnly = false;  // edit boxes
 };
+// The part of a control's text that it shows selected, or "".
+std::string SelectedText(const TControl* control);
 ShownControl Shown(const TControl* control);
 
 struct ShownWindow {

@@ -204,6 +204,30 @@ TEST_F(PaintingTest, TypingIntoAFocusedCellOrSwatchChangesNothing)
     EXPECT_EQ(selectedColor, ccAqua);
 }
 
+// A number is there to be read and painted, never shown selected over its
+// paint: a double click on a cell paints it as a click does and selects
+// nothing, nor does the focus that Tab brings.
+TEST_F(PaintingTest, NeitherADoubleClickNorTabSelectsANumberOverItsPaint)
+{
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit3);
+    std::vector<TColor> want(cellCount, clWhite);
+    for (const std::size_t index : {std::size_t{1}, std::size_t{6}, cellCount}) {
+        const TEdit* cell = numberCells[index];
+        SCOPED_TRACE(cell->Name());
+        const std::string number = cell->Text();
+        DoubleClickOn(cell);
+        want[index - 1] = clYellow;
+        EXPECT_EQ(CellColors(), want);
+        EXPECT_EQ(SelectedText(cell), "");
+        EXPECT_EQ(cell->Text(), number);
+    }
+    FocusOn(fm->Edit6);
+    PressKey(*fm, '\t');
+    ASSERT_EQ(FocusedControl(*fm), fm->Edit7);
+    EXPECT_EQ(SelectedText(fm->Edit7), "") << "the focus came by Tab";
+}
+
 struct HintCase {
     const char* control;
     const char* hint;  // "" where none pops up

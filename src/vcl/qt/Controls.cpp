@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,17 +59,49 @@ public:
     TControl& Control() const { return control_; }
 
 protected:
+    // Given a button's role, the box never shows its number selected, which
+    // would hide its paint: the mouse presses it without the line edit's
+    // own selecting (by a drag, a double or triple click), and neither its
+    // Copy menu, nor the focus coming by Tab, nor a key selects anything.
     void mousePressEvent(QMouseEvent* event) override
     {
         pressed_ = event->button() == Qt::LeftButton;
-        QLineEdit::mousePressEvent(event);
+        if (!control_.Pressable()) {
+            QLineEdit::mousePressEvent(event);
+        } else if (pressed_) {
+            if ((focusPolicy() & Qt::ClickFocus) != 0)
+                setFocus(Qt::MouseFocusReason);
+            event->accept();
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!control_.Pressable())
+            QLineEdit::mouseMoveEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!control_.Pressable())
+            QLineEdit::mouseDoubleClickEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (!control_.Pressable())
+            QLineEdit::contextMenuEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (control_.Pressable())
+            deselect();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const bool click =
             pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         pressed_ = false;
-        QLineEdit::mouseReleaseEvent(event);
+        if (!control_.Pressable())
+            QLineEdit::mouseReleaseEvent(event);
         if (click)
             control_.Click();
     }
@@ -81,6 +115,8 @@ protected:
             return;
         }
         QLineEdit::keyPressEvent(event);
+        if (control_.Pressable())
+            deselect();
     }
     void paintEvent(QPaintEvent* event) override
     {

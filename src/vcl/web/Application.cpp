@@ -15,19 +15,28 @@ namespace {
 // The platform's own texts, in the languages it has them in.
 struct PlatformTexts {
     const char* language;
-    const char* ok;
-    const char* ended;
+    dom::PageTexts texts;
 };
-constexpr PlatformTexts platformTexts[] = {
-    {"en", "OK", "The program has ended. Reload the page to start it again."},
-    {"fr", "OK", "Le programme est terminé. Rechargez la page pour le relancer."},
+const PlatformTexts platformTexts[] = {
+    {"en",
+     {"OK", "The program has ended. Reload the page to start it again.",
+      "Turn the device on its side to see the whole window."}},
+    {"fr",
+     {"OK", "Le programme est terminé. Rechargez la page pour le relancer.",
+      "Tournez l'appareil sur le côté pour voir toute la fenêtre."}},
 };
 
-std::map<int, TControl*> controls;
-std::map<int, TForm*> forms;
-std::map<int, std::function<void()>> steps;  // timers, by number
-int lastStep = 0;
-std::vector<std::pair<String, String>> standIns;
+// Everything the implementation keeps, in one place: who stands behind
+// each element of the page, the timers' steps, the program's font
+// stand-ins.
+struct WebState {
+    std::map<int, TControl*> controls;
+    std::map<int, TForm*> forms;
+    std::map<int, std::function<void()>> steps;  // timers, by number
+    int lastStep = 0;
+    std::vector<std::pair<String, String>> standIns;
+};
+WebState state;
 
 // The program's event loop: the page queues what happens, the program
 // takes it here, one event at a time, on its own stack.
@@ -35,10 +44,10 @@ class WebApplicationPeer final : public ApplicationPeer {
 public:
     explicit WebApplicationPeer(const TApplicationSettings& settings)
     {
-        standIns = settings.fontSubstitutes;
-        for (const PlatformTexts& texts : platformTexts)
-            if (settings.language == texts.language)
-                dom::SetTexts(texts.ok, texts.ended);
+        state.standIns = settings.fontSubstitutes;
+        for (const PlatformTexts& language : platformTexts)
+            if (settings.language == language.language)
+                dom::SetTexts(language.texts);
     }
     // The program ends with its application object.
     ~WebApplicationPeer() override { dom::Ended(); }
@@ -82,25 +91,25 @@ private:
     {
         switch (event.kind) {
         case dom::EventKind::Click:
-            if (const auto control = controls.find(event.element); control != controls.end())
+            if (const auto control = state.controls.find(event.element); control != state.controls.end())
                 control->second->Click();
             break;
         case dom::EventKind::Key:
-            if (const auto control = controls.find(event.element); control != controls.end())
+            if (const auto control = state.controls.find(event.element); control != state.controls.end())
                 control->second->KeyPressed();
             break;
         case dom::EventKind::Text:
-            if (const auto control = controls.find(event.element); control != controls.end())
+            if (const auto control = state.controls.find(event.element); control != state.controls.end())
                 control->second->TextEdited(dom::Text(event.element));
             break;
         case dom::EventKind::Closed:
-            if (const auto form = forms.find(event.element); form != forms.end())
+            if (const auto form = state.forms.find(event.element); form != state.forms.end())
                 form->second->Closed();
             break;
         case dom::EventKind::Timer:
-            if (const auto step = steps.find(event.element); step != steps.end()) {
+            if (const auto step = state.steps.find(event.element); step != state.steps.end()) {
                 const std::function<void()> run = std::move(step->second);
-                steps.erase(step);
+                state.steps.erase(step);
                 run();
             }
             break;
@@ -119,12 +128,12 @@ private:
 
 }  // namespace
 
-void Register(int element, TControl& control) { controls[element] = &control; }
-void Register(int window, TForm& form) { forms[window] = &form; }
+void Register(int element, TControl& control) { state.controls[element] = &control; }
+void Register(int window, TForm& form) { state.forms[window] = &form; }
 void Forget(int element)
 {
-    controls.erase(element);
-    forms.erase(element);
+    state.controls.erase(element);
+    state.forms.erase(element);
 }
 
 String FontFamily(const TFont& font)
@@ -133,7 +142,7 @@ String FontFamily(const TFont& font)
     const auto add = [&family](const String& name) { family += (family.empty() ? "\"" : ", \"") + name + "\""; };
     if (!font.Name.empty())
         add(font.Name);
-    for (const auto& [missing, standIn] : standIns)
+    for (const auto& [missing, standIn] : state.standIns)
         if (missing == font.Name)
             add(standIn);
     return family + (family.empty() ? "sans-serif" : ", sans-serif");
@@ -141,8 +150,8 @@ String FontFamily(const TFont& font)
 
 void After(int milliseconds, std::function<void()> step)
 {
-    steps[++lastStep] = std::move(step);
-    dom::StartTimer(lastStep, milliseconds);
+    state.steps[++state.lastStep] = std::move(step);
+    dom::StartTimer(state.lastStep, milliseconds);
 }
 
 }  // namespace vcl::web

@@ -11,8 +11,7 @@ namespace {
 // An <input>, a <div> or a <button>; each change goes straight to it.
 class WebControlPeer final : public ControlPeer {
 public:
-    WebControlPeer(TControl& control, ControlKind kind, int window)
-        : element_(dom::NewControl(window, static_cast<dom::Kind>(kind)))
+    WebControlPeer(TControl& control, ControlKind kind, int window) : element_(dom::NewControl(window, kind))
     {
         Register(element_, control);
     }

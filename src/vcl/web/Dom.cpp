@@ -64,8 +64,8 @@ EM_JS(void, page_failure, (const char* caption, const char* text), {
     TrompilaPage.failure(UTF8ToString(caption), UTF8ToString(text));
 });
 EM_JS(void, page_ended, (), { TrompilaPage.ended(); });
-EM_JS(void, page_set_texts, (const char* ok, const char* ended), {
-    TrompilaPage.setTexts(UTF8ToString(ok), UTF8ToString(ended));
+EM_JS(void, page_set_texts, (const char* ok, const char* ended, const char* turn), {
+    TrompilaPage.setTexts(UTF8ToString(ok), UTF8ToString(ended), UTF8ToString(turn));
 });
 EM_JS(char*, page_file, (), {
     var name = decodeURIComponent(location.pathname.split('/').pop()) || 'index.html';
@@ -80,14 +80,12 @@ EM_JS(void, page_wake, (), { TrompilaPage.wake(); });
 EM_JS(void, page_start_timer, (int number, int milliseconds), { TrompilaPage.startTimer(number, milliseconds); });
 // clang-format on
 
-constexpr int eventKindUnit = 1 << 20;
-
 }  // namespace
 
 namespace vcl::dom {
 
 int NewWindow() { return page_new_window(); }
-int NewControl(int window, Kind kind) { return page_new_control(window, static_cast<int>(kind)); }
+int NewControl(int window, ControlKind kind) { return page_new_control(window, static_cast<int>(kind)); }
 void Remove(int element) { page_remove(element); }
 void Place(int element, int left, int top, int width, int height) { page_place(element, left, top, width, height); }
 void SetText(int element, const String& text) { page_set_text(element, text.c_str()); }
@@ -135,7 +133,7 @@ void CloseWindow(int window) { page_close_window(window); }
 void ShowBox(const String& caption, const String& text) { page_show_box(caption.c_str(), text.c_str()); }
 void Failure(const String& caption, const String& text) { page_failure(caption.c_str(), text.c_str()); }
 void Ended() { page_ended(); }
-void SetTexts(const String& ok, const String& ended) { page_set_texts(ok.c_str(), ended.c_str()); }
+void SetTexts(const PageTexts& texts) { page_set_texts(texts.ok.c_str(), texts.ended.c_str(), texts.turn.c_str()); }
 String PageFile() { return Taken(page_file()); }
 
 Event NextEvent()

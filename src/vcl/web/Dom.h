@@ -5,15 +5,14 @@
 
 #include "vcl/Peers.h"
 #include "vcl/System.h"
+#include "vcl/web/Protocol.h"
 
 #include <functional>
 
 namespace vcl::dom {
 
-enum class Kind { Edit = 0, Label = 1, Button = 2 };
-
 int NewWindow();
-int NewControl(int window, Kind kind);
+int NewControl(int window, ControlKind kind);
 void Remove(int element);
 void Place(int element, int left, int top, int width, int height);
 void SetText(int element, const String& text);
@@ -42,12 +41,16 @@ void CloseWindow(int window);  // queues its closing
 void ShowBox(const String& caption, const String& text);
 void Failure(const String& caption, const String& text);
 void Ended();
-void SetTexts(const String& ok, const String& ended);
+// The page's own words: its box's button, the line left when the program
+// has ended, and the request to turn a device held upright.
+struct PageTexts {
+    String ok, ended, turn;
+};
+void SetTexts(const PageTexts& texts);
 // The page's file name, "index.html" where the address names none.
 String PageFile();
 
 // Events, in the order they happened.
-enum class EventKind { None = 0, Click = 1, Closed = 2, Timer = 3, BoxClosed = 4, Text = 5, Wake = 6, Key = 7 };
 struct Event {
     EventKind kind = EventKind::None;
     int element = 0;  // or a timer's number

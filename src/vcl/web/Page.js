@@ -8,15 +8,25 @@
 var TrompilaPage = (function () {
   'use strict';
 
-  var EVENT_CLICK = 1, EVENT_CLOSED = 2, EVENT_TIMER = 3, EVENT_BOX_CLOSED = 4, EVENT_TEXT = 5, EVENT_WAKE = 6,
-    EVENT_KEY = 7;
-  var ROLES = ['', 'button', 'radio', 'status'];  // the layer's accessible roles, in its order
+  // The numbers shared with the program (TrompilaProtocol, written from
+  // its headers by make-protocol.py).
+  var EVENT = TrompilaProtocol.EventKind, KIND = TrompilaProtocol.ControlKind;
+  var ROLE = TrompilaProtocol.AccessibleRole, ROLES = {};
+  ROLES[ROLE.Button] = 'button';
+  ROLES[ROLE.RadioButton] = 'radio';
+  ROLES[ROLE.Status] = 'status';
   var HINT_DELAY_MS = 700;  // as the desktops rest the pointer before a hint
+  var HINT_OFFSET_PX = 20, HINT_MARGIN_PX = 2;  // below the pointer, and off the page's edges
+  // The window is drawn as large as the page holds it whole, up to
+  // MAX_SCALE; never so small that a control is under MIN_TARGET_PX on the
+  // screen: there the page scrolls instead.
+  var MAX_SCALE = 1.5, MIN_TARGET_PX = 20;
 
   var elements = [null];  // by id; 0 is no element
   var queue = [];
   var wakeProgram = null;
-  var texts = {ok: 'OK', ended: 'The program has ended. Reload the page to start it again.'};
+  var texts = {ok: 'OK', ended: 'The program has ended. Reload the page to start it again.', turn: ''};
+  var fitting = true;
 
   function post(kind, id) {
     queue.push({kind: kind, id: id});
@@ -43,10 +53,56 @@ var TrompilaPage = (function () {
     tipTimer = setTimeout(function () {
       if (tipOwner !== element || !element.dataset.hint || element.hidden) return;
       tip.textContent = element.dataset.hint;
-      tip.style.left = x + 'px';
-      tip.style.top = (y + 20) + 'px';
       tip.hidden = false;
+      placeTip(x, y);
     }, HINT_DELAY_MS);
+  }
+  // Below the pointer, moved left and above it where it would pass the
+  // page's right or bottom edge, so that it shows whole.
+  function placeTip(x, y) {
+    var page = document.documentElement;
+    var right = window.scrollX + page.clientWidth - HINT_MARGIN_PX;
+    var bottom = window.scrollY + page.clientHeight - HINT_MARGIN_PX;
+    var left = Math.max(window.scrollX + HINT_MARGIN_PX, Math.min(x, right - tip.offsetWidth));
+    var top = y + HINT_OFFSET_PX;
+    if (top + tip.offsetHeight > bottom) top = Math.max(window.scrollY + HINT_MARGIN_PX, y - HINT_OFFSET_PX / 2 - tip.offsetHeight);
+    tip.style.left = left + 'px';
+    tip.style.top = top + 'px';
+  }
+
+  // The shown window scaled to the stage (MAX_SCALE, MIN_TARGET_PX); where
+  // it cannot be scaled whole, a touch screen held upright is asked to be
+  // turned.
+  function shownWindow() {
+    var found = null;
+    document.querySelectorAll('#screen > .window').forEach(function (w) { if (!w.hidden) found = w; });
+    return found;
+  }
+  function fit() {
+    var screen = document.getElementById('screen'), turn = document.getElementById('turn');
+    var window_ = shownWindow();
+    if (window_ === null || !fitting) {
+      if (window_ !== null) window_.style.transform = '';
+      screen.style.width = screen.style.height = '';
+      screen.style.margin = fitting ? '' : '0';  // at the page's top left corner, on whole pixels
+      turn.hidden = true;
+      return;
+    }
+    var width = window_.offsetWidth, height = window_.offsetHeight, smallest = Infinity;
+    window_.querySelectorAll('input.control, button.control').forEach(function (control) {
+      if (!control.hidden) smallest = Math.min(smallest, control.offsetWidth, control.offsetHeight);
+    });
+    var least = smallest === Infinity ? 0 : MIN_TARGET_PX / smallest;
+    var upright = window.innerHeight > window.innerWidth && window.matchMedia('(pointer: coarse)').matches;
+    var room = function () { return document.getElementById('stage').getBoundingClientRect(); };
+    var scale = Math.min(MAX_SCALE, room().width / width, room().height / height);
+    var cramped = scale < least;
+    turn.hidden = !(cramped && upright && texts.turn);
+    if (cramped) scale = least;
+    window_.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+    screen.style.width = Math.floor(width * scale) + 'px';
+    screen.style.height = Math.floor(height * scale) + 'px';
+    if (!tip.hidden) hideTip();
   }
 
   // Each element is known by its number here, and by the id "e<number>"
@@ -58,7 +114,15 @@ var TrompilaPage = (function () {
   }
 
   var page = {
-    setTexts: function (ok, ended) { texts.ok = ok; texts.ended = ended; },
+    setTexts: function (ok, ended, turn) {
+      texts.ok = ok;
+      texts.ended = ended;
+      texts.turn = turn;
+      document.getElementById('turn').textContent = turn;
+    },
+    // Off for a test of the window's own layout, which places the pointer
+    // by the window's pixels.
+    setFitting: function (enabled) { fitting = enabled; fit(); },
 
     newWindow: function () {
       performance.mark('trompila-window');
@@ -69,15 +133,14 @@ var TrompilaPage = (function () {
       return add(window_);
     },
 
-    // 0 edit box, 1 label, 2 button
     newControl: function (windowId, kind) {
       var element;
-      if (kind === 0) {
+      if (kind === KIND.Edit) {
         element = document.createElement('input');
         element.type = 'text';
         element.spellcheck = false;
         element.autocomplete = 'off';
-      } else if (kind === 1) {
+      } else if (kind === KIND.Label) {
         element = document.createElement('div');
         element.className = 'label';
       } else {
@@ -86,21 +149,34 @@ var TrompilaPage = (function () {
       }
       element.classList.add('control');
       var id = add(element);
-      if (kind !== 1) {
-        element.addEventListener('click', function () { hideTip(); post(EVENT_CLICK, id); });
+      if (kind !== KIND.Label) {
+        element.addEventListener('click', function () { hideTip(); post(EVENT.Click, id); });
         element.addEventListener('pointerenter', function (event) { restOn(element, event); });
         element.addEventListener('pointermove', function (event) { if (tip.hidden) restOn(element, event); });
         element.addEventListener('pointerleave', hideTip);
         element.addEventListener('pointerdown', hideTip);
       }
-      if (kind === 0) {
-        element.addEventListener('input', function () { post(EVENT_TEXT, id); });
+      if (kind === KIND.Edit) {
+        element.addEventListener('input', function () { post(EVENT.Text, id); });
+        // A box pressed as a button never shows its number selected, which
+        // would hide its paint: a double or triple click selects nothing,
+        // and a selection made otherwise (the browser selects a box's text
+        // as Tab brings the focus; a long press, Ctrl+A) goes at once.
+        element.addEventListener('mousedown', function (event) {
+          if (element.classList.contains('pressable') && event.detail > 1) event.preventDefault();
+        });
+        ['select', 'keyup'].forEach(function (kind_) {
+          element.addEventListener(kind_, function () {
+            if (element.classList.contains('pressable') && element.selectionStart !== element.selectionEnd)
+              element.setSelectionRange(0, 0);
+          });
+        });
         // Space and Enter on a box given a button's role press it, once
         // however long the key is held (a button does the same by itself).
         element.addEventListener('keydown', function (event) {
           if (!element.classList.contains('pressable') || (event.key !== ' ' && event.key !== 'Enter')) return;
           event.preventDefault();
-          if (!event.repeat) post(EVENT_KEY, id);
+          if (!event.repeat) post(EVENT.Key, id);
         });
       }
       element.style.zIndex = String(id);  // later controls lie over earlier ones
@@ -202,17 +278,20 @@ var TrompilaPage = (function () {
     setWindowSize: function (id, width, height) {
       elements[id].style.width = width + 'px';
       elements[id].style.height = height + 'px';
+      fit();
     },
     setWindowColor: function (id, color) { elements[id].style.backgroundColor = color; },
     showWindow: function (id) {
       performance.mark('trompila-shown');
       elements[id].hidden = false;
+      fit();
       requestAnimationFrame(function () { performance.mark('trompila-ready'); });
     },
     closeWindow: function (id) {
       elements[id].hidden = true;
+      fit();
       hideTip();
-      post(EVENT_CLOSED, id);
+      post(EVENT.Closed, id);
     },
 
     // The message box: modal; Escape closes it as OK does.
@@ -237,20 +316,21 @@ var TrompilaPage = (function () {
       try { window.close(); } catch (e) { /* refused: the page says it instead */ }
       var screen = document.getElementById('screen');
       while (screen.firstChild) screen.removeChild(screen.firstChild);
+      fit();
       var line = document.createElement('p');
       line.id = 'ended';
       line.textContent = texts.ended;
       screen.appendChild(line);
     },
 
-    startTimer: function (id, milliseconds) { setTimeout(function () { post(EVENT_TIMER, id); }, milliseconds); },
-    wake: function () { post(EVENT_WAKE, 0); },
+    startTimer: function (id, milliseconds) { setTimeout(function () { post(EVENT.Timer, id); }, milliseconds); },
+    wake: function () { post(EVENT.Wake, 0); },
 
-    // The next event, kind * 2^20 + id, or 0 when there is none.
+    // The next event, packed as TrompilaProtocol says, or none (0).
     nextEvent: function () {
-      if (queue.length === 0) return 0;
+      if (queue.length === 0) return EVENT.None;
       var event = queue.shift();
-      return event.kind * 1048576 + event.id;
+      return event.kind * TrompilaProtocol.eventKindUnit + event.id;
     },
     waitForEvent: function () {
       if (queue.length > 0) return Promise.resolve();
@@ -265,9 +345,10 @@ var TrompilaPage = (function () {
       tip.hidden = true;
       document.body.appendChild(tip);
       document.addEventListener('keydown', hideTip, true);
+      window.addEventListener('resize', fit);  // a turned device, a resized window, the browser's zoom
       var box = document.getElementById('box');
       box.querySelector('button').addEventListener('click', function () { box.close(); });
-      box.addEventListener('close', function () { post(EVENT_BOX_CLOSED, 0); });
+      box.addEventListener('close', function () { post(EVENT.BoxClosed, 0); });
     }
   };
   return page;

@@ -69,7 +69,9 @@ def main():
                                                 " 'unsafe-eval'" if options.allow_eval else ""),
         "style-src %s" % digest(style),
         "font-src data:",
-        "img-src data:",
+        # an installed site's browser loads the manifest's icons under
+        # the page's policy
+        "img-src data:%s" % (" 'self'" if options.site else ""),
         "connect-src data:",  # the program's own WebAssembly, inside the page
     ] + (["manifest-src 'self'", "worker-src 'self'"] if options.site else []))
     for mark, text in (("@LANGUAGE@", options.language), ("@POLICY@", policy), ("@TITLE@", options.title),

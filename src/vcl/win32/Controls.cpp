@@ -242,10 +242,13 @@ LRESULT CALLBACK Win32ControlPeer::Procedure(HWND hwnd, UINT message, WPARAM wPa
 // released over the box, edge included) that raises the click event,
 // read-only or not; Space and Enter where the window does not press the
 // control itself (any key on an edit box given a button's role, Enter on a
-// button); the focus ring.
+// button); the focus ring. An edit box given a button's role never shows
+// its text selected, which would hide its paint: the mouse goes to the
+// control, not to the box's own selecting, and it has no Copy menu.
 LRESULT Win32ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool edit = kind_ == ControlKind::Edit;
+    const bool pressable = edit && control_.Pressable();
     const bool keyPresses =
         IsPressKey(wParam) && (edit ? control_.Pressable() : kind_ == ControlKind::Button && wParam == VK_RETURN);
     constexpr LPARAM repeated = 1 << 30;  // the key was down already
@@ -262,6 +265,11 @@ LRESULT Win32ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             if ((lParam & repeated) == 0)
                 control_.KeyPressed();
             return 0;
+        }
+        if (pressable) {  // Ctrl+A, Shift and an arrow… select nothing
+            const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+            SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+            return result;
         }
         break;
     case WM_CHAR:
@@ -288,12 +296,24 @@ LRESULT Win32ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONDOWN:
         pressed_ = edit;
+        if (pressable) {
+            SetFocus(hwnd_);
+            SetCapture(hwnd_);  // the release is seen wherever it happens
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_CONTEXTMENU:
+        if (pressable)
+            return 0;
         break;
     case WM_LBUTTONUP:
         if (edit) {
             const bool wasPressed = pressed_;
             pressed_ = false;
-            const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+            const LRESULT result = pressable ? 0 : DefSubclassProc(hwnd_, message, wParam, lParam);
+            if (pressable && GetCapture() == hwnd_)
+                ReleaseCapture();
             if (wasPressed && OverTheBox(hwnd_, lParam))
                 control_.Click();
             return result;

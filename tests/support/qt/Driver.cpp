@@ -70,6 +70,19 @@ bool WaitUntilShown(const TForm& form) { return QTest::qWaitForWindowExposed(vcl
 // blocks it while a modal box is open.
 void ClickOn(const TControl* control) { ClickOnWidget(W(control)); }
 
+void DoubleClickOn(const TControl* control)
+{
+    QWidget* widget = W(control);
+    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+std::string SelectedText(const TControl* control)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(W(control));
+    return edit != nullptr ? edit->selectedText().toStdString() : std::string();
+}
+
 namespace {
 
 // A point of the client area as the top-level window's own coordinates.

@@ -133,6 +133,22 @@ void ClickOn(const TControl* control)
     Pump();
 }
 
+void DoubleClickOn(const TControl* control)
+{
+    Ask("dblclick", At(Middle(Element(control))));
+    Pump();
+}
+
+// What the page draws selected: a text box's selection (the rest of the
+// page's selection is never over a control's text).
+std::string SelectedText(const TControl* control)
+{
+    const std::string e = Element(control);
+    return Evaluate("(function () { var e = " + e +
+                    "; return e.tagName === 'INPUT' ? "
+                    "e.value.substring(e.selectionStart, e.selectionEnd) : ''; })()");
+}
+
 void ClickAt(const TForm& form, ClientPoint at)
 {
     Ask("click", At(PointOf(Window(form), at.x, at.y)));
@@ -207,10 +223,13 @@ std::string HintAfterResting(const TControl* control)
 
 void ProcessEvents() { Pump(); }
 
-// A new window has the browser's viewport as it is.
+// A new window has the browser's viewport as it is, and its own size: the
+// page does not scale it to the viewport here, so that a test places the
+// pointer by the window's pixels.
 bool WaitUntilShown(const TForm& form)
 {
     Evaluate("document.getElementById('screen').removeAttribute('style')");
+    Evaluate("TrompilaPage.setFitting(false)");
     Pump();
     return Evaluate("!" + Window(form) + ".hidden") == "true";
 }

@@ -56,6 +56,7 @@ try {
   const requests = {
     async exit({ code }) { reportExit(code); },
     async click({ x, y }) { await page.mouse.click(x, y); },
+    async dblclick({ x, y }) { await page.mouse.dblclick(x, y); },
     async down({ x, y }) { await page.mouse.move(x, y); await page.mouse.down(); },
     async up({ x, y }) { await page.mouse.move(x, y); await page.mouse.up(); },
     async move({ x, y }) { await page.mouse.move(x, y, { steps: 2 }); },

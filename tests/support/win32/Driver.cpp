@@ -169,6 +169,33 @@ bool WaitUntilShown(const TForm& form)
 
 void ClickOn(const TControl* control) { ClickWindow(H(control)); }
 
+// The messages a double click brings: down, up, the double click, up.
+void DoubleClickOn(const TControl* control)
+{
+    HWND hwnd = H(control);
+    if (!TakesMouse(hwnd)) {
+        Pump();
+        return;
+    }
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        SendMessageW(hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, middle);
+    Pump();
+}
+
+std::string SelectedText(const TControl* control)
+{
+    HWND hwnd = H(control);
+    DWORD start = 0, end = 0;
+    SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = vcl::TextOf(hwnd);
+    if (end <= start || end > text.size())
+        return "";
+    return Narrow(text.substr(start, end - start));
+}
+
 void ClickAt(const TForm& form, ClientPoint at) { PressAndRelease(form, at, at); }
 
 void PressAndRelease(const TForm& form, ClientPoint press, ClientPoint release)

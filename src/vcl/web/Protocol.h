@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The numbers that the program and its page (Page.js) pass each other,
+// besides the layer's control kinds and accessible roles (vcl/Peers.h):
+// the kinds of event, and how an event and its element travel as one
+// integer. Written once, here: make-protocol.py writes these enumerations
+// out for the page's script as TrompilaProtocol.
+#pragma once
+
+namespace vcl::dom {
+
+enum class EventKind { None = 0, Click = 1, Closed = 2, Timer = 3, BoxClosed = 4, Text = 5, Wake = 6, Key = 7 };
+
+// An event reaches the program as kind * eventKindUnit + its element's (or
+// timer's) number.
+constexpr int eventKindUnit = 1 << 20;
+
+}  // namespace vcl::dom
