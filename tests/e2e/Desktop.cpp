@@ -318,6 +318,23 @@ int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect&
     return changed;
 }
 
+std::size_t Distance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 // The line is turned grey, framed with its own background and enlarged
 // smoothly (bilinear) to about 120 pixels, which suits tesseract's reading
 // of screen text.
@@ -631,6 +648,12 @@ void Desktop::SendDeleteWindow(unsigned long window) const
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, window, False, NoEventMask, &event);
     XFlush(d);
+}
+
+void Desktop::MoveWindow(unsigned long window, Point topLeft) const
+{
+    XMoveWindow(X(x_), window, topLeft.x, topLeft.y);
+    XFlush(X(x_));
 }
 
 std::optional<Accessible> Desktop::AccessibleTree(pid_t pid) const

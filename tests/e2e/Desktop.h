@@ -64,6 +64,8 @@ int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect&
 // to height where one is given (reading again at another size tells a
 // misread glyph from a missing one).
 std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0);
+// How many characters (bytes) must change to turn one text into the other.
+std::size_t Distance(const std::string& a, const std::string& b);
 
 // One node of an application's accessibility tree, copied out.
 struct Accessible {
@@ -120,6 +122,9 @@ public:
     std::vector<Icon> WindowIcons(unsigned long window) const;
     // Asks the window to close, as a window manager's close box does.
     void SendDeleteWindow(unsigned long window) const;
+    // Asks for a top-level window to be moved, its frame's top left corner
+    // to that point of the screen.
+    void MoveWindow(unsigned long window, Point topLeft) const;
 
     // The accessibility tree of the application run by this process id.
     std::optional<Accessible> AccessibleTree(pid_t pid) const;

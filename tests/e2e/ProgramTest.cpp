@@ -39,6 +39,7 @@ const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {25
 const std::map<std::string, int> swatchOfWord{{"rouge", 0}, {"vert", 1}, {"jaune", 2}, {"rose", 3}, {"bleu", 4}};
 
 const std::string cellHint = "Cliquez sur chaque nombre que vous voulez colorier";
+const std::string swatchHint = "Cliquez sur la couleur que vous voulez utiliser";
 // The selection label's text once a swatch is chosen.
 const std::vector<std::string> choiceTexts{"Rouge", "Vert", "Jaune", "Rose", "Bleu", "Aucune (blanc)"};
 const std::string bravo = "Bravo !";
@@ -463,6 +464,32 @@ TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
         return tree && tree->Find([](const Accessible& a) { return a.role == "tool tip" && a.name == cellHint; });
     })) << "no tool tip reading \""
         << cellHint << '"';
+}
+
+// By the screen's right edge the white swatch's hint, which would pass it,
+// moves left and shows whole, as read from the screen.
+TEST_F(ProgramTest, AHintByTheScreensRightEdgeShowsWhole)
+{
+    const int screenWidth = desktop_->Capture().Width();
+    const int left = screenWidth - desktop_->ClientSize(window_).x;
+    desktop_->MoveWindow(window_, {left, origin_.y});
+    ASSERT_TRUE(WaitFor([&] { return desktop_->ClientOrigin(window_).x == left; })) << "the window did not move";
+    origin_ = desktop_->ClientOrigin(window_);
+    Click({300, 250, 1, 1});  // activates the window, as in the cell's test
+    desktop_->MoveMouse(Center(Swatch(5)));
+    desktop_->MoveMouse({Center(Swatch(5)).x + 1, Center(Swatch(5)).y});
+    std::optional<Accessible> tip;
+    ASSERT_TRUE(WaitFor([&] {
+        tip = Find("tool tip", swatchHint);
+        return tip && tip->showing && tip->width > 0;
+    })) << "no tool tip reading \""
+        << swatchHint << '"';
+    EXPECT_GE(tip->x, 0);
+    EXPECT_LE(tip->x + tip->width, screenWidth) << "the hint passes the screen's right edge";
+    const std::string read = ReadText(desktop_->Capture(), {tip->x, tip->y, tip->width, tip->height});
+    EXPECT_LE(Distance(read, swatchHint), 3U) << "the hint reads \"" << read << '"';
+    EXPECT_LE(Distance(read.substr(read.size() - std::min<std::size_t>(read.size(), 8)), "utiliser"), 1U)
+        << "the hint reads \"" << read << "\", not to its last word";
 }
 
 // A whole exercise through the accessibility interface alone, as a screen

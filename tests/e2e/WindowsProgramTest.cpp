@@ -42,24 +42,6 @@ struct Window {
 // prefix, rounded as Windows rounds.
 int Scaled(int pixels) { return (pixels * Dpi() + 48) / 96; }
 
-// How many characters must change to turn one text into the other.
-std::size_t Distance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 bool Dark(const Rgb& c) { return c.r + c.g + c.b < 3 * 100; }
 
 const Rgb white{255, 255, 255};
@@ -364,6 +346,25 @@ protected:
         }));
     }
 
+    // The tool tip that shows the hint once the pointer rests at a point
+    // (moved by a pixel now and then, as a hand moves, until it shows).
+    std::optional<Window> HintAfterResting(Point at, const std::string& hint) const
+    {
+        std::optional<Window> tip;
+        for (int step = 0; step < 12 && !tip; ++step) {
+            desktop_->MoveMouse({at.x + step % 3, at.y});
+            WaitFor(
+                [&] {
+                    for (const Window& w : Windows())
+                        if (w.kind == "top" && w.className == "tooltips_class32" && w.visible && w.text == hint)
+                            tip = w;
+                    return tip.has_value();
+                },
+                1s);
+        }
+        return tip;
+    }
+
     // The open message box: its caption, its text and its one button.
     struct Box {
         std::string caption, text;
@@ -502,21 +503,32 @@ TEST_F(WindowsProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
 
 TEST_F(WindowsProgramTest, RestingThePointerOnACellShowsItsHint)
 {
-    const Point cell = Cells()[7].Center();
-    bool shown = false;
-    for (int step = 0; step < 12 && !shown; ++step) {
-        desktop_->MoveMouse({cell.x + step % 3, cell.y});
-        shown = WaitFor(
-            [&] {
-                for (const Window& w : Windows())
-                    if (w.kind == "top" && w.className == "tooltips_class32" && w.visible &&
-                        w.text == "Cliquez sur chaque nombre que vous voulez colorier")
-                        return true;
-                return false;
-            },
-            1s);
-    }
-    EXPECT_TRUE(shown) << "no tool tip with the cell's hint";
+    EXPECT_TRUE(HintAfterResting(Cells()[7].Center(), "Cliquez sur chaque nombre que vous voulez colorier"))
+        << "no tool tip with the cell's hint";
+}
+
+// By the screen's right edge the white swatch's hint, which would pass it,
+// moves left and shows whole, as read from the screen.
+TEST_F(WindowsProgramTest, AHintByTheScreensRightEdgeShowsWhole)
+{
+    const std::string hint = "Cliquez sur la couleur que vous voulez utiliser";
+    const int screenWidth = desktop_->Capture().Width();
+    const int margin = Scaled(10);
+    desktop_->MoveWindow(window_, {screenWidth - desktop_->ClientSize(window_).x - margin, Scaled(40)});
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<Window> swatches = Swatches();
+        return swatches.size() == 6 && swatches.back().right > screenWidth - Scaled(100) &&
+               swatches.back().right < screenWidth;
+    })) << "the window did not move to the screen's right edge";
+    const std::optional<Window> tip = HintAfterResting(Swatches().back().Center(), hint);
+    ASSERT_TRUE(tip) << "no tool tip with the swatch's hint";
+    EXPECT_GE(tip->left, 0);
+    EXPECT_LE(tip->right, screenWidth) << "the hint passes the screen's right edge";
+    const std::string read =
+        ReadText(desktop_->Capture(), {tip->left, tip->top, tip->right - tip->left, tip->bottom - tip->top});
+    EXPECT_LE(Distance(read, hint), 3U) << "the hint reads \"" << read << '"';
+    EXPECT_LE(Distance(read.substr(read.size() - std::min<std::size_t>(read.size(), 8)), "utiliser"), 1U)
+        << "the hint reads \"" << read << "\", not to its last word";
 }
 
 TEST_F(WindowsProgramTest, QuitterEndsTheProgramWithExitCodeZero)

@@ -4,11 +4,15 @@
 // worker, and the program working on with the server stopped.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { after, describe, it } from 'node:test';
 
+import { chromium } from 'playwright-core';
+
 import { browserStarted, closeBrowser, newExercise, site } from './program.mjs';
+import { launchOptions } from '../../support/web/browser.mjs';
 
 after(closeBrowser);
 
@@ -33,6 +37,35 @@ async function serve() {
 }
 
 describe('the site', () => {
+  // Chromium's own check, as it decides whether to offer installing the
+  // site, in a normal profile (a private one is never offered it).
+  it('passes Chromium\'s installability check with no error in the console', async () => {
+    const { server, origin } = await serve();
+    const profile = await mkdtemp(join(tmpdir(), 'trompila-profile-'));
+    const context = await chromium.launchPersistentContext(profile, launchOptions());
+    const errors = [];
+    try {
+      const tab = context.pages()[0] || await context.newPage();
+      tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+      tab.on('pageerror', (error) => errors.push(error.message));
+      await tab.goto(origin + '/trompila.html');
+      await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      await tab.evaluate(() => navigator.serviceWorker.ready);
+      const session = await context.newCDPSession(tab);
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'nothing keeps the site from being installed');
+      const { url, errors: manifestErrors } = await session.send('Page.getAppManifest');
+      assert.equal(url, origin + '/manifest.webmanifest');
+      assert.deepEqual(manifestErrors, [], 'the manifest as Chromium reads it');
+      assert.deepEqual(errors, [], 'no error in the console (the icons are loaded under the page\'s policy)');
+    } finally {
+      await context.close();
+      server.close();
+      server.closeAllConnections();
+      await rm(profile, { recursive: true, force: true });
+    }
+  });
+
   it('installs: a valid manifest, a service worker, and the program offline', async () => {
     const { server, origin } = await serve();
     const context = await (await browserStarted()).newContext();
