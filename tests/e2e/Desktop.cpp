@@ -510,6 +510,14 @@ void Desktop::Click(Point where) const
     Finish(pid, "xdotool click");
 }
 
+void Desktop::DoubleClick(Point where) const
+{
+    const pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y),
+                             "click", "--repeat", "2", "--delay", "60", "1"},
+                            {"DISPLAY=" + display_});
+    Finish(pid, "xdotool click --repeat 2");
+}
+
 void Desktop::Keys(const std::vector<std::string>& keys) const
 {
     std::vector<std::string> command{"xdotool", "key", "--delay", "40"};

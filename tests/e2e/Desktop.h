@@ -97,6 +97,8 @@ public:
     Screenshot Capture() const;
     void MoveMouse(Point where) const;
     void Click(Point where) const;
+    // Two left clicks at one point, as quick as a double click is.
+    void DoubleClick(Point where) const;
     // Presses keys, one after the other, on whatever window has the
     // keyboard focus (xdotool's names: "Tab", "shift+Tab", "space",
     // "Return").

@@ -466,6 +466,23 @@ TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
         << cellHint << '"';
 }
 
+// A double click on a painted cell leaves it as the screen showed it: its
+// number is never shown selected over its paint.
+TEST_F(ProgramTest, ADoubleClickLeavesAPaintedCellAsItWas)
+{
+    NewExercise();
+    Paint(2, 2);
+    const Rect cell = Cell(2);
+    const e2e::Rect around{origin_.x + cell.left - 4, origin_.y + cell.top - 4, cell.width + 8, cell.height + 8};
+    desktop_->MoveMouse({origin_.x + 300, origin_.y + 250});  // no hint over the cell
+    std::this_thread::sleep_for(300ms);
+    const Screenshot before = desktop_->Capture();
+    desktop_->DoubleClick(Center(cell));
+    desktop_->MoveMouse({origin_.x + 300, origin_.y + 250});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(ChangedPixels(before, desktop_->Capture(), around), 0);
+}
+
 // By the screen's right edge the white swatch's hint, which would pass it,
 // moves left and shows whole, as read from the screen.
 TEST_F(ProgramTest, AHintByTheScreensRightEdgeShowsWhole)

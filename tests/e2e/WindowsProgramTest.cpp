@@ -507,6 +507,26 @@ TEST_F(WindowsProgramTest, RestingThePointerOnACellShowsItsHint)
         << "no tool tip with the cell's hint";
 }
 
+// A double click on a painted cell leaves it as the screen showed it: its
+// number is never shown selected over its paint.
+TEST_F(WindowsProgramTest, ADoubleClickLeavesAPaintedCellAsItWas)
+{
+    NewExercise();
+    const std::vector<Window> cells = Cells();
+    Paint(cells, 2, 2);
+    const Window& cell = cells[2];
+    const Rect around{cell.left - 4, cell.top - 4, cell.right - cell.left + 8, cell.bottom - cell.top + 8};
+    const Window quitter = *Control("Button", "Quitter");
+    const Point away{quitter.right, quitter.bottom + Scaled(200)};  // no hint over the cell
+    desktop_->MoveMouse(away);
+    std::this_thread::sleep_for(300ms);
+    const Screenshot before = desktop_->Capture();
+    desktop_->DoubleClick(cell.Center());
+    desktop_->MoveMouse(away);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(ChangedPixels(before, desktop_->Capture(), around), 0);
+}
+
 // By the screen's right edge the white swatch's hint, which would pass it,
 // moves left and shows whole, as read from the screen.
 TEST_F(WindowsProgramTest, AHintByTheScreensRightEdgeShowsWhole)
