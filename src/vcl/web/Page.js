@@ -17,9 +17,9 @@ var TrompilaPage = (function () {
   ROLES[ROLE.Status] = 'status';
   var HINT_DELAY_MS = 700;  // as the desktops rest the pointer before a hint
   var HINT_OFFSET_PX = 20, HINT_MARGIN_PX = 2;  // below the pointer, and off the page's edges
-  // The window is drawn as large as the page holds it whole, up to
+  // The window is drawn as large as the stage holds it whole, up to
   // MAX_SCALE; never so small that a control is under MIN_TARGET_PX on the
-  // screen: there the page scrolls instead.
+  // screen: there the stage scrolls instead.
   var MAX_SCALE = 1.5, MIN_TARGET_PX = 20;
 
   var elements = [null];  // by id; 0 is no element
@@ -94,8 +94,8 @@ var TrompilaPage = (function () {
     });
     var least = smallest === Infinity ? 0 : MIN_TARGET_PX / smallest;
     var upright = window.innerHeight > window.innerWidth && window.matchMedia('(pointer: coarse)').matches;
-    var room = function () { return document.getElementById('stage').getBoundingClientRect(); };
-    var scale = Math.min(MAX_SCALE, room().width / width, room().height / height);
+    var room = document.getElementById('stage').getBoundingClientRect();
+    var scale = Math.min(MAX_SCALE, room.width / width, room.height / height);
     var cramped = scale < least;
     turn.hidden = !(cramped && upright && texts.turn);
     if (cramped) scale = least;
@@ -165,8 +165,8 @@ var TrompilaPage = (function () {
         element.addEventListener('mousedown', function (event) {
           if (element.classList.contains('pressable') && event.detail > 1) event.preventDefault();
         });
-        ['select', 'keyup'].forEach(function (kind_) {
-          element.addEventListener(kind_, function () {
+        ['select', 'keyup'].forEach(function (type) {
+          element.addEventListener(type, function () {
             if (element.classList.contains('pressable') && element.selectionStart !== element.selectionEnd)
               element.setSelectionRange(0, 0);
           });
