@@ -17,6 +17,46 @@ test driver run scripts in the page.
 import argparse
 import base64
 import hashlib
+import html
+import json
+
+# What the page says, in its language, where the program cannot run: with
+# JavaScript off (a <noscript> text), and where it cannot start (a browser
+# too old for the page's policy or its features, or one that refuses
+# WebAssembly).
+PAGE_TEXTS = {
+    "en": {
+        "noscript": "{title} needs JavaScript: turn it on for this page.",
+        "cannot_start": "{title} cannot start: this browser is too old, or it refuses WebAssembly.",
+    },
+    "fr": {
+        "noscript": "{title} a besoin de JavaScript : activez-le pour cette page.",
+        "cannot_start": "{title} ne peut pas démarrer : ce navigateur est trop ancien, ou il refuse WebAssembly.",
+    },
+}
+
+# Put first in the page's script: until the program has started, a browser
+# that lacks what the page needs, an abort, or an error that nothing caught
+# (WebAssembly refused) leaves one line in the window's place instead of a
+# blank page.
+START_GUARD = """(function () {
+  var started = false;
+  function cannotStart() {
+    if (started) return;
+    var screen = document.getElementById('screen');
+    while (screen.firstChild) screen.removeChild(screen.firstChild);
+    var line = document.createElement('p');
+    line.id = 'cannot-start';
+    line.textContent = %s;
+    screen.appendChild(line);
+  }
+  Module.onRuntimeInitialized = function () { started = true; };
+  Module.onAbort = cannotStart;
+  window.addEventListener('error', cannotStart);  // a WebAssembly compilation refused, say
+  if (typeof WebAssembly !== 'object' || typeof HTMLDialogElement !== 'function' ||
+      !('fontBoundingBoxAscent' in TextMetrics.prototype)) cannotStart();  // text is measured with it
+})();
+"""
 
 
 def data_url(path, kind):
@@ -53,7 +93,9 @@ def main():
         fonts += '@font-face { font-family: "%s"; src: local("%s"), url(%s) format("woff2"); }\n' % (
             family, family, data_url(path, "font/woff2"))
 
-    before = "var Module = {};\n" + options.before
+    texts = {key: text.format(title=options.title)
+             for key, text in PAGE_TEXTS.get(options.language, PAGE_TEXTS["en"]).items()}
+    before = "var Module = {};\n" + START_GUARD % json.dumps(texts["cannot_start"]) + options.before
     head = ""
     if options.site:
         head = '<link rel="manifest" href="manifest.webmanifest">'
@@ -75,7 +117,8 @@ def main():
         "connect-src data:",  # the program's own WebAssembly, inside the page
     ] + (["manifest-src 'self'", "worker-src 'self'"] if options.site else []))
     for mark, text in (("@LANGUAGE@", options.language), ("@POLICY@", policy), ("@TITLE@", options.title),
-                       ("@ICON@", data_url(options.icon, "image/png")), ("@HEAD@", head)):
+                       ("@ICON@", data_url(options.icon, "image/png")), ("@HEAD@", head),
+                       ("@NOSCRIPT@", html.escape(texts["noscript"]))):
         page = page.replace(mark, text)
     page = page.replace("@SCRIPTS@", "\n".join("<script>%s</script>" % script for script in scripts))
     with open(options.output, "w", encoding="utf-8") as file:

@@ -4,7 +4,7 @@
 // worker, and the program working on with the server stopped.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { after, describe, it } from 'node:test';
@@ -19,12 +19,12 @@ after(closeBrowser);
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json' };
 
-// A plain static server of the site's folder on a free port of 127.0.0.1.
-async function serve() {
+// A plain static server of a folder (the site's) on a free port of 127.0.0.1.
+async function serve(root = site) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
     try {
-      const body = await readFile(join(site, path || 'index.html'));
+      const body = await readFile(join(root, path || 'index.html'));
       response.writeHead(200, { 'Content-Type': types[extname(path || 'index.html')] || 'application/octet-stream' });
       response.end(body);
     } catch {
@@ -110,6 +110,33 @@ describe('the site', () => {
     } finally {
       server.close();
       await context.close();
+    }
+  });
+
+  // A school publishes a mended page under the same version: the next
+  // load shows it, though the service worker keeps the old one.
+  it('serves a page published anew at the next load', async () => {
+    const folder = await mkdtemp(join(tmpdir(), 'trompila-site-'));
+    await cp(site, folder, { recursive: true });
+    const { server, origin } = await serve(folder);
+    const context = await (await browserStarted()).newContext();
+    try {
+      const tab = await context.newPage();
+      await tab.goto(origin + '/trompila.html');
+      await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      await tab.evaluate(() => navigator.serviceWorker.ready);
+      await tab.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      const page = join(folder, 'trompila.html');
+      await writeFile(page, (await readFile(page, 'utf8')).replace('</body>', '<p id="anew" hidden></p></body>'));
+      await tab.reload();
+      await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      assert.ok(await tab.evaluate(() => navigator.serviceWorker.controller !== null), 'served through the worker');
+      assert.equal(await tab.locator('#anew').count(), 1, 'the page published anew');
+    } finally {
+      server.close();
+      server.closeAllConnections();
+      await context.close();
+      await rm(folder, { recursive: true, force: true });
     }
   });
 });

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// trompila.html where it cannot run: with JavaScript off, and in a browser
+// that does not know the page's policy keyword for WebAssembly (which then
+// refuses to compile it, as a browser older than the keyword does). Either
+// way the page says why, in French, in the window's place: read from the
+// screen.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { after, describe, it } from 'node:test';
+
+import { browserStarted, closeBrowser, page, pageUrl } from './program.mjs';
+import { decodePng, distance, readText } from './screen.mjs';
+
+after(closeBrowser);
+
+const cases = [
+  { where: 'with JavaScript off', options: { javaScriptEnabled: false },
+    says: 'TROMPILA a besoin de JavaScript : activez-le pour cette page.',
+    load: (tab) => tab.goto(pageUrl()) },
+  { where: 'where the policy\'s keyword for WebAssembly is unknown', options: {},
+    says: 'TROMPILA ne peut pas démarrer : ce navigateur est trop ancien, ou il refuse WebAssembly.',
+    load: async (tab) => {
+      const html = await readFile(page, 'utf8');
+      assert.ok(html.includes(" 'wasm-unsafe-eval'"));
+      await tab.setContent(html.replace(" 'wasm-unsafe-eval'", ''));
+    } },
+];
+
+describe('the page where it cannot run', () => {
+  for (const { where, options, says, load } of cases) {
+    it(`says why ${where}`, async () => {
+      const context = await (await browserStarted()).newContext({ viewport: { width: 1000, height: 400 }, ...options });
+      try {
+        const tab = await context.newPage();
+        await load(tab);
+        const line = tab.getByText(says, { exact: true });
+        await line.waitFor({ state: 'visible', timeout: 10000 });
+        const box = await line.evaluate((element) => {
+          const range = document.createRange();
+          range.selectNodeContents(element);
+          const r = range.getBoundingClientRect();
+          return { x: Math.floor(r.x) - 2, y: Math.floor(r.y) - 2, width: Math.ceil(r.width) + 4, height: Math.ceil(r.height) + 4 };
+        });
+        const read = readText(decodePng(await tab.screenshot()), box);
+        assert.ok(distance(read, says) <= 4, `the screen reads "${read}"`);
+        assert.equal(await tab.getByRole('button', { name: 'Nouvelle liste' }).count(), 0, 'no window');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
