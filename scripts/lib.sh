@@ -28,6 +28,7 @@ TEST_PACKAGES=(
   libatspi2.0-dev          # tests read the window as a screen reader does
   desktop-file-utils       # validates the desktop entry
   appstream                # validates the AppStream metadata
+  lintian                  # checks the Debian package as Debian's packagers do
   binutils-mingw-w64-x86-64 # windres, for the Windows resource script
   clang-format             # the sources' layout is checked
   tesseract-ocr tesseract-ocr-fra  # tests read text off the screen (OCR)

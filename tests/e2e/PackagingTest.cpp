@@ -79,7 +79,9 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
     for (const std::string& file :
          {std::string("usr/bin/trompila"), "usr/share/applications/" + id + ".desktop",
           "usr/share/metainfo/" + id + ".metainfo.xml", "usr/share/icons/hicolor/32x32/apps/" + id + ".png",
-          "usr/share/icons/hicolor/48x48/apps/" + id + ".png", "usr/share/icons/hicolor/64x64/apps/" + id + ".png"})
+          "usr/share/icons/hicolor/48x48/apps/" + id + ".png", "usr/share/icons/hicolor/64x64/apps/" + id + ".png",
+          std::string("usr/share/man/man6/trompila.6.gz"), std::string("usr/share/man/fr/man6/trompila.6.gz"),
+          std::string("usr/share/doc/trompila/changelog.gz")})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
 
     const auto [desktopStatus, desktopLog] =
@@ -92,6 +94,13 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
         Shell("appstreamcli validate --no-net --pedantic '" +
               (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
     EXPECT_EQ(pedanticLog.find("license"), std::string::npos) << "no remark about the licenses:\n" << pedanticLog;
+
+    // What Debian's packagers ask of a package: lintian has no error and no
+    // warning to give (its pedantic remarks aside).
+    const auto [lintianStatus, lintianLog] = Shell("lintian --tag-display-limit 0 '" + deb.string() + "'");
+    EXPECT_EQ(lintianStatus, 0) << lintianLog;
+    for (const char* level : {"E: ", "W: "})
+        EXPECT_EQ(("\n" + lintianLog).find(std::string("\n") + level), std::string::npos) << lintianLog;
 
     // One version and one license everywhere: the package, its copyright
     // file and the metadata.
