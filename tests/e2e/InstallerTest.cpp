@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <pwd.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,22 +55,19 @@ protected:
 
     // A command run with the fresh prefix (wine, wineboot, wineserver...),
     // its output kept; its exit status. One that has not ended within two
-    // minutes is stopped, and the test fails saying which.
+    // minutes is stopped, and the test fails saying which. The output goes
+    // through a file, not a pipe: Wine's server, started by one command, may
+    // outlive it, and would hold a pipe open for as long as it runs.
     int Wine(const std::string& command, std::string* output = nullptr) const
     {
         constexpr int patienceSeconds = 120, timedOut = 124;
+        const fs::path written = root_ / "output.txt";
         const std::string line = "env WINEPREFIX='" + prefix_.string() + "' DISPLAY=" + display_ + " timeout -k 5 " +
-                                 std::to_string(patienceSeconds) + " " + command + " 2>/dev/null </dev/null";
-        FILE* pipe = popen(line.c_str(), "r");
-        if (pipe == nullptr)
-            return -1;
-        std::array<char, 4096> buffer{};
-        std::string text;
-        while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-            text += buffer.data();
-        const int status = pclose(pipe);
+                                 std::to_string(patienceSeconds) + " " + command + " >'" + written.string() +
+                                 "' 2>/dev/null </dev/null";
+        const int status = std::system(line.c_str());
         if (output != nullptr)
-            *output = text;
+            *output = ReadFile(written);
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (code == timedOut)
             ADD_FAILURE() << "\"" << command << "\" did not end within " << patienceSeconds << " s";
@@ -199,6 +198,10 @@ TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
     EXPECT_NE(UninstallValue("QuietUninstallString").find("desinstaller.exe\" /S"), std::string::npos);
     EXPECT_FALSE(UninstallValue("EstimatedSize").empty());
 
+    EXPECT_EQ(Wine("wine '" EARLIER_INSTALLER "' /S"), 3) << "an older version does not replace a newer one";
+    EXPECT_EQ(UninstallValue("DisplayVersion"), PROJECT_VERSION);
+    EXPECT_EQ(ReadFile(folder_ / "trompila.exe"), ReadFile(WINDOWS_PROGRAM));
+
     RunAndQuit();
 
     // Removed silently: the uninstaller copies itself away and goes on.
@@ -207,6 +210,28 @@ TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
         << "left behind: folder " << fs::exists(folder_) << ", key " << KeyPresent();
     EXPECT_FALSE(fs::exists(startMenu_));
     EXPECT_FALSE(fs::exists(desktopShortcut_));
+}
+
+// A room's machines deployed without the desktop shortcut, and TROMPILA
+// removed while a pupil still has it open: the silent uninstaller closes it
+// and leaves nothing behind, never reporting success over files left.
+TEST_F(InstallerTest, WithoutTheDesktopShortcutAndUninstalledWhileOpen)
+{
+    ASSERT_EQ(Wine("wine '" INSTALLER "' /S /NODESKTOP"), 0);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "trompila.exe"));
+    EXPECT_TRUE(fs::is_regular_file(startMenu_));
+    EXPECT_FALSE(fs::exists(desktopShortcut_)) << "/NODESKTOP";
+
+    Desktop& desktop = Desktop::Get();
+    Process program("wine", {"DISPLAY=" + desktop.DisplayName(), "WINEPREFIX=" + prefix_.string()}, false,
+                    {"C:\\Program Files\\TROMPILA\\trompila.exe"});
+    ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow("TROMPILA") != 0; }, 60s)) << "the program shows no window";
+
+    ASSERT_EQ(Wine("wine 'C:\\Program Files\\TROMPILA\\desinstaller.exe' /S"), 0);
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(folder_) && !KeyPresent(); }, 60s))
+        << "left behind: folder " << fs::exists(folder_) << ", key " << KeyPresent();
+    EXPECT_TRUE(program.Wait(20s).has_value()) << "the program was closed";
+    EXPECT_FALSE(fs::exists(startMenu_));
 }
 
 // The package as a school's network deploys it: silently, per machine, an
