@@ -17,12 +17,32 @@ void KeyboardPupil::MoveTo(int stop)
 
 void KeyboardPupil::Press() { keys_({++presses_ % 2 == 0 ? "space" : "Return"}); }
 
-::testing::AssertionResult KeyboardPupil::FocusIsOn(const std::string& name) const
+::testing::AssertionResult KeyboardPupil::FocusIsOn(const std::string& name, bool prefix) const
 {
     std::string seen;
-    if (WaitFor([&] { return (seen = focused_()) == name; }))
+    if (WaitFor([&] {
+            seen = focused_();
+            return prefix ? seen.rfind(name, 0) == 0 : seen == name;
+        }))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the focus is on \"" << seen << "\", not on \"" << name << "\"";
+    return ::testing::AssertionFailure() << "the focus is on \"" << seen << "\", not on \"" << name
+                                         << (prefix ? "...\"" : "\"");
+}
+
+::testing::AssertionResult KeyboardPupil::PaintCell(int swatch, int cell, const std::string& number)
+{
+    const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
+    MoveTo(firstSwatch + swatch);
+    if (auto on = FocusIsOn(word); !on)
+        return on;
+    Press();
+    MoveTo(firstCell + cell);
+    if (auto on = FocusIsOn(number + ", ", true); !on)
+        return on;
+    Press();
+    if (auto painted = FocusIsOn(number + ", " + word); !painted)
+        return painted << " (the cell's name after the key)";
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult KeyboardPupil::Paint(const std::vector<int>& numbers,
@@ -33,17 +53,8 @@ void KeyboardPupil::Press() { keys_({++presses_ % 2 == 0 ? "space" : "Return"});
         const int swatch = swatchFor(numbers[cell]);
         if (swatch == 5)
             continue;
-        const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
-        MoveTo(firstSwatch + swatch);
-        if (auto on = FocusIsOn(word); !on)
-            return on;
-        Press();
-        MoveTo(firstCell + static_cast<int>(cell));
-        if (auto on = FocusIsOn(std::to_string(numbers[cell]) + ", blanc"); !on)
-            return on;
-        Press();
-        if (auto painted = FocusIsOn(std::to_string(numbers[cell]) + ", " + word); !painted)
-            return painted << " (the cell's name after the key)";
+        if (auto painted = PaintCell(swatch, static_cast<int>(cell), std::to_string(numbers[cell])); !painted)
+            return painted;
     }
     MoveTo(controler);
     return FocusIsOn("Contrôler");

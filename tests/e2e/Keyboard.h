@@ -37,8 +37,12 @@ public:
     // white), each move checked on what a screen reader says has the
     // focus; ends on Contrôler, not pressed.
     ::testing::AssertionResult Paint(const std::vector<int>& numbers, const std::function<int(int)>& swatchFor);
-    // Waits until the focus is on the control a screen reader calls so.
-    ::testing::AssertionResult FocusIsOn(const std::string& name) const;
+    // Paints one cell (0 to 9, showing number) with one swatch (0 to 5),
+    // each move checked on what a screen reader says has the focus.
+    ::testing::AssertionResult PaintCell(int swatch, int cell, const std::string& number);
+    // Waits until the focus is on the control a screen reader calls so
+    // (or, given a prefix, a name that starts so).
+    ::testing::AssertionResult FocusIsOn(const std::string& name, bool prefix = false) const;
 
 private:
     std::function<void(const std::vector<std::string>&)> keys_;

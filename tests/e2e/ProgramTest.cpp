@@ -675,6 +675,7 @@ TEST_P(FocusRingTest, EveryCellSwatchAndButtonShowsItsFocus)
     const Rect box = Cell(cell);
     for (int swatch = 0; swatch < 6; ++swatch) {
         SCOPED_TRACE("a cell painted " + swatchWords[static_cast<std::size_t>(swatch)]);
+        // (the dark desktop runs with no screen reader to ask where the focus is)
         pupil_.MoveTo(KeyboardPupil::firstSwatch + swatch);
         pupil_.Press();
         pupil_.MoveTo(KeyboardPupil::firstCell + cell);

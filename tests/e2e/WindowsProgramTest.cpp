@@ -892,10 +892,7 @@ TEST_F(WindowsProgramTest, EveryCellSwatchAndButtonShowsItsFocus)
     const auto perimeter = [](const Window& w) { return 2 * (w.right - w.left + w.bottom - w.top); };
     for (int swatch = 0; swatch < 6; ++swatch) {
         SCOPED_TRACE("a cell painted " + swatchWords[static_cast<std::size_t>(swatch)]);
-        pupil_.MoveTo(KeyboardPupil::firstSwatch + swatch);
-        pupil_.Press();
-        pupil_.MoveTo(KeyboardPupil::firstCell + cell);
-        pupil_.Press();
+        ASSERT_TRUE(pupil_.PaintCell(swatch, cell, Cells()[cell].text));
         ASSERT_TRUE(WaitFor([&] { return CellColors({box})[0] == swatchColors[static_cast<std::size_t>(swatch)]; }));
         EXPECT_GE(ringed(KeyboardPupil::firstCell + cell, box), perimeter(box));
     }
