@@ -13,6 +13,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -37,19 +38,21 @@ bool TakesMouse(HWND hwnd)
     return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) && IsWindowEnabled(GetAncestor(hwnd, GA_ROOT));
 }
 
-void ClickWindow(HWND hwnd)
+// Left-button messages sent to the middle of a window that takes the mouse
+// (to none that does not), then what they set off is run.
+void SendButtonsToMiddle(HWND hwnd, std::initializer_list<UINT> messages)
 {
-    if (!TakesMouse(hwnd)) {
-        Pump();
-        return;
+    if (TakesMouse(hwnd)) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+        for (const UINT message : messages)
+            SendMessageW(hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, middle);
     }
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, middle);
     Pump();
 }
+
+void ClickWindow(HWND hwnd) { SendButtonsToMiddle(hwnd, {WM_LBUTTONDOWN, WM_LBUTTONUP}); }
 
 // A button message delivered as Windows delivers it: to the window that
 // has captured the mouse, wherever the pointer is, or else to the control
@@ -172,17 +175,7 @@ void ClickOn(const TControl* control) { ClickWindow(H(control)); }
 // The messages a double click brings: down, up, the double click, up.
 void DoubleClickOn(const TControl* control)
 {
-    HWND hwnd = H(control);
-    if (!TakesMouse(hwnd)) {
-        Pump();
-        return;
-    }
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
-    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
-        SendMessageW(hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, middle);
-    Pump();
+    SendButtonsToMiddle(H(control), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
 }
 
 std::string SelectedText(const TControl* control)
