@@ -495,6 +495,28 @@ Screenshot Desktop::Capture() const
     return Screenshot(attributes.width, attributes.height, std::move(pixels));
 }
 
+Screenshot Desktop::Settled(const Rect& area) const
+{
+    Screenshot shot = Capture();
+    WaitFor(
+        [&] {
+            std::this_thread::sleep_for(100ms);
+            Screenshot next = Capture();
+            const bool alike = ChangedPixels(shot, next, area) == 0;
+            shot = std::move(next);
+            return alike;
+        },
+        5s);
+    return shot;
+}
+
+int Desktop::ChangesFrom(const Screenshot& before, const Rect& area, int least) const
+{
+    int changed = 0;
+    WaitFor([&] { return (changed = ChangedPixels(before, Capture(), area)) >= least; }, 5s);
+    return changed;
+}
+
 void Desktop::MoveMouse(Point where) const
 {
     const pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y)},
@@ -702,35 +724,23 @@ bool Desktop::DoAction(pid_t pid, const std::string& role, const std::string& na
     return done;
 }
 
-// The listener runs when the tests' thread turns GLib's main context,
-// which Heard does.
+// The listener runs whenever GLib's main context turns on the tests'
+// thread: in Heard, and also from inside any blocking call to the
+// accessibility bus (reading the tree), where libatspi delivers the events
+// it meets. So it only keeps what arrived, and asks the bus nothing: a
+// call made from there leaked libatspi's answer (a sanitized run found
+// it). Heard asks for the roles and names afterwards.
 Desktop::Announcements::Announcements()
 {
     listener_ = atspi_event_listener_new(
         [](AtspiEvent* event, void* self) {
-            auto* heard = static_cast<std::vector<std::string>*>(self);
-            GError* error = nullptr;
-            std::string role;
-            if (gchar* name = atspi_accessible_get_role_name(event->source, &error)) {
-                role = name;
-                g_free(name);
-            }
-            g_clear_error(&error);
-            // The new name, as the event carries it or else as the node
-            // has it now.
             const gchar* carried =
                 G_VALUE_HOLDS_STRING(&event->any_data) ? g_value_get_string(&event->any_data) : nullptr;
-            std::string name = carried != nullptr ? carried : "";
-            if (name.empty())
-                if (gchar* now = atspi_accessible_get_name(event->source, &error)) {
-                    name = now;
-                    g_free(now);
-                }
-            g_clear_error(&error);
-            heard->push_back(role + ": " + name);
+            static_cast<std::vector<Arrived>*>(self)->push_back(
+                {g_object_ref(event->source), carried != nullptr ? carried : ""});
             g_boxed_free(ATSPI_TYPE_EVENT, event);
         },
-        &heard_, nullptr);
+        &arrived_, nullptr);
     GError* error = nullptr;
     atspi_event_listener_register(static_cast<AtspiEventListener*>(listener_), "object:property-change:accessible-name",
                                   &error);
@@ -744,13 +754,37 @@ Desktop::Announcements::~Announcements()
                                     "object:property-change:accessible-name", &error);
     g_clear_error(&error);
     g_object_unref(listener_);
+    for (const Arrived& arrived : arrived_)
+        g_object_unref(arrived.node);
 }
 
+// Each arrived event as "role: name", the new name as the event carried it
+// or else as the node has it now.
 std::vector<std::string> Desktop::Announcements::Heard()
 {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
-    return std::exchange(heard_, {});
+    std::vector<std::string> heard;
+    for (const Arrived& arrived : std::exchange(arrived_, {})) {
+        auto* node = static_cast<AtspiAccessible*>(arrived.node);
+        GError* error = nullptr;
+        std::string role;
+        if (gchar* name = atspi_accessible_get_role_name(node, &error)) {
+            role = name;
+            g_free(name);
+        }
+        g_clear_error(&error);
+        std::string name = arrived.carried;
+        if (name.empty())
+            if (gchar* now = atspi_accessible_get_name(node, &error)) {
+                name = now;
+                g_free(now);
+            }
+        g_clear_error(&error);
+        heard.push_back(role + ": " + name);
+        g_object_unref(node);
+    }
+    return heard;
 }
 
 // ---- Process --------------------------------------------------------------

@@ -95,6 +95,13 @@ public:
     const std::string& BusAddress() const { return bus_; }
 
     Screenshot Capture() const;
+    // The screen once the area has stopped changing (alike in two captures
+    // a tenth of a second apart), waited for at most a few seconds: a
+    // loaded machine draws late.
+    Screenshot Settled(const Rect& area) const;
+    // How many pixels of the area differ from before, waited for until
+    // they are at least least (or the few seconds run out).
+    int ChangesFrom(const Screenshot& before, const Rect& area, int least) const;
     void MoveMouse(Point where) const;
     void Click(Point where) const;
     // Two left clicks at one point, as quick as a double click is.
@@ -145,12 +152,20 @@ public:
         ~Announcements();
         Announcements(const Announcements&) = delete;
         Announcements& operator=(const Announcements&) = delete;
-        // Takes what has arrived; "role: name" each.
+        // Takes what has arrived; "role: name" each, where a name the event
+        // did not carry is the node's name now.
         std::vector<std::string> Heard();
 
     private:
+        // An event as it arrived: its node (a reference held) and the name
+        // it carried, if any.
+        struct Arrived {
+            void* node;
+            std::string carried;
+        };
+
         void* listener_ = nullptr;
-        std::vector<std::string> heard_;
+        std::vector<Arrived> arrived_;
     };
 
 private:

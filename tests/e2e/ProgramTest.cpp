@@ -475,12 +475,11 @@ TEST_F(ProgramTest, ADoubleClickLeavesAPaintedCellAsItWas)
     const Rect cell = Cell(2);
     const e2e::Rect around{origin_.x + cell.left - 4, origin_.y + cell.top - 4, cell.width + 8, cell.height + 8};
     desktop_->MoveMouse({origin_.x + 300, origin_.y + 250});  // no hint over the cell
-    std::this_thread::sleep_for(300ms);
-    const Screenshot before = desktop_->Capture();
+    const Screenshot before = desktop_->Settled(around);
     desktop_->DoubleClick(Center(cell));
     desktop_->MoveMouse({origin_.x + 300, origin_.y + 250});
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(ChangedPixels(before, desktop_->Capture(), around), 0);
+    EXPECT_EQ(ChangedPixels(before, desktop_->Settled(around), around), 0);
 }
 
 // By the screen's right edge the white swatch's hint, which would pass it,
@@ -519,6 +518,9 @@ TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
     std::vector<int> numbers;
     std::optional<Rule> rule;
     ASSERT_TRUE(WaitFor([&] { return (numbers = Numbers()).size() == 10 && (rule = ReadRule()).has_value(); }));
+    // What the new list announced came before the new names could be read;
+    // only the painting's announcements count below.
+    announcements.Heard();
     std::vector<std::string> heard;
     for (const int number : numbers) {
         const int swatch = rule->SwatchFor(number);
@@ -648,16 +650,15 @@ protected:
             StartUnderWindowManager({});
     }
 
-    // Tab from the stop before the control's: how much of it rings.
-    int Ringed(int stop, const Rect& r)
+    // Tab from the stop before the control's: how much of it rings, at
+    // least `least` pixels once the ring is drawn.
+    int Ringed(int stop, const Rect& r, int least)
     {
+        const e2e::Rect area{origin_.x + r.left, origin_.y + r.top, r.width, r.height};
         pupil_.MoveTo(stop - 1);
-        std::this_thread::sleep_for(150ms);
-        const Screenshot before = desktop_->Capture();
+        const Screenshot before = desktop_->Settled(area);
         pupil_.MoveTo(stop);
-        std::this_thread::sleep_for(150ms);
-        return ChangedPixels(before, desktop_->Capture(),
-                             e2e::Rect{origin_.x + r.left, origin_.y + r.top, r.width, r.height});
+        return desktop_->ChangesFrom(before, area, least);
     }
 };
 
@@ -681,14 +682,17 @@ TEST_P(FocusRingTest, EveryCellSwatchAndButtonShowsItsFocus)
         pupil_.MoveTo(KeyboardPupil::firstCell + cell);
         pupil_.Press();
         ASSERT_TRUE(WaitFor([&] { return CellColor(cell) == swatchColors[static_cast<std::size_t>(swatch)]; }));
-        EXPECT_GE(Ringed(KeyboardPupil::firstCell + cell, box), 2 * (box.width + box.height));
+        const int perimeter = 2 * (box.width + box.height);
+        EXPECT_GE(Ringed(KeyboardPupil::firstCell + cell, box, perimeter), perimeter);
     }
     for (int swatch = 0; swatch < 6; ++swatch) {
         SCOPED_TRACE("the swatch " + swatchWords[static_cast<std::size_t>(swatch)]);
         const Rect r = Swatch(swatch);
-        EXPECT_GE(Ringed(KeyboardPupil::firstSwatch + swatch, r), 2 * (r.width + r.height) - 8);
+        const int perimeter = 2 * (r.width + r.height) - 8;
+        EXPECT_GE(Ringed(KeyboardPupil::firstSwatch + swatch, r, perimeter), perimeter);
     }
-    EXPECT_GE(Ringed(KeyboardPupil::quitter, quitter), 2 * (quitter.width + quitter.height)) << "Quitter";
+    const int perimeter = 2 * (quitter.width + quitter.height);
+    EXPECT_GE(Ringed(KeyboardPupil::quitter, quitter, perimeter), perimeter) << "Quitter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FocusRingTest, ::testing::Values(false, true),

@@ -519,12 +519,11 @@ TEST_F(WindowsProgramTest, ADoubleClickLeavesAPaintedCellAsItWas)
     const Window quitter = *Control("Button", "Quitter");
     const Point away{quitter.right, quitter.bottom + Scaled(200)};  // no hint over the cell
     desktop_->MoveMouse(away);
-    std::this_thread::sleep_for(300ms);
-    const Screenshot before = desktop_->Capture();
+    const Screenshot before = desktop_->Settled(around);
     desktop_->DoubleClick(cell.Center());
     desktop_->MoveMouse(away);
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(ChangedPixels(before, desktop_->Capture(), around), 0);
+    EXPECT_EQ(ChangedPixels(before, desktop_->Settled(around), around), 0);
 }
 
 // By the screen's right edge the white swatch's hint, which would pass it,
@@ -875,13 +874,14 @@ TEST_F(WindowsProgramTest, AnExerciseIsSolvedThroughTheAccessibleObjectsAlone)
 // Tab, on a cell of every paint, on every swatch and on a button.
 TEST_F(WindowsProgramTest, EveryCellSwatchAndButtonShowsItsFocus)
 {
-    const auto ringed = [&](int stop, const Window& w) {
+    // Tab from the stop before the control's: how much of it rings, at
+    // least `least` pixels once the ring is drawn.
+    const auto ringed = [&](int stop, const Window& w, int least) {
+        const Rect area{w.left, w.top, w.right - w.left, w.bottom - w.top};
         pupil_.MoveTo(stop - 1);
-        std::this_thread::sleep_for(200ms);
-        const Screenshot before = desktop_->Capture();
+        const Screenshot before = desktop_->Settled(area);
         pupil_.MoveTo(stop);
-        std::this_thread::sleep_for(200ms);
-        return ChangedPixels(before, desktop_->Capture(), {w.left, w.top, w.right - w.left, w.bottom - w.top});
+        return desktop_->ChangesFrom(before, area, least);
     };
     ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
     pupil_.Press();
@@ -894,15 +894,15 @@ TEST_F(WindowsProgramTest, EveryCellSwatchAndButtonShowsItsFocus)
         SCOPED_TRACE("a cell painted " + swatchWords[static_cast<std::size_t>(swatch)]);
         ASSERT_TRUE(pupil_.PaintCell(swatch, cell, Cells()[cell].text));
         ASSERT_TRUE(WaitFor([&] { return CellColors({box})[0] == swatchColors[static_cast<std::size_t>(swatch)]; }));
-        EXPECT_GE(ringed(KeyboardPupil::firstCell + cell, box), perimeter(box));
+        EXPECT_GE(ringed(KeyboardPupil::firstCell + cell, box, perimeter(box)), perimeter(box));
     }
     for (int swatch = 0; swatch < 6; ++swatch) {
         SCOPED_TRACE("the swatch " + swatchWords[static_cast<std::size_t>(swatch)]);
         const Window& w = swatches[static_cast<std::size_t>(swatch)];
-        EXPECT_GE(ringed(KeyboardPupil::firstSwatch + swatch, w), perimeter(w) - Scaled(8));
+        EXPECT_GE(ringed(KeyboardPupil::firstSwatch + swatch, w, perimeter(w) - Scaled(8)), perimeter(w) - Scaled(8));
     }
     const Window quitter = *Control("Button", "Quitter");
-    EXPECT_GE(ringed(KeyboardPupil::quitter, quitter), perimeter(quitter)) << "Quitter";
+    EXPECT_GE(ringed(KeyboardPupil::quitter, quitter, perimeter(quitter)), perimeter(quitter)) << "Quitter";
 }
 
 }  // namespace
