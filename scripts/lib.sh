@@ -32,6 +32,7 @@ TEST_PACKAGES=(
   binutils-mingw-w64-x86-64 # windres, for the Windows resource script
   clang-format             # the sources' layout is checked
   tesseract-ocr tesseract-ocr-fra  # tests read text off the screen (OCR)
+  fonts-dejavu-core        # the window without its stand-in font
 )
 
 # To build the Windows program and test it under Wine.

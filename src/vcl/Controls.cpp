@@ -206,6 +206,7 @@ void TLabel::Fit()
         return;
     const vcl::TextExtent extent = Owner().Peer().MeasureText(Font(), ShownText());
     SetBounds(Left(), Top(), extent.width, extent.height);
+    Owner().ControlFitted();
 }
 
 // ---- TButton --------------------------------------------------------------

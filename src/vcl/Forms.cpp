@@ -4,6 +4,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <limits>
 
 TForm::TForm() : peer_(Application->Peer().NewForm(*this)) {}
 
@@ -82,18 +83,33 @@ void TForm::FocusFirst()
 
 bool TForm::InputBlocked() const { return Application != nullptr && Application->ModalBoxOpen(); }
 
-// The scrollable extent is what the controls cover, so a shorter window
-// scrolls down to the lowest control.
+vcl::ControlsReach TForm::Reach() const
+{
+    vcl::ControlsReach reach;
+    reach.margin = controls_.empty() ? 0 : std::numeric_limits<int>::max();
+    for (const auto& control : controls_) {
+        reach.width = std::max(reach.width, control->Left() + control->Width());
+        reach.height = std::max(reach.height, control->Top() + control->Height());
+        reach.margin = std::min(reach.margin, control->Left());
+    }
+    return reach;
+}
+
 void TForm::Show()
 {
-    vcl::TextExtent extent;
-    for (const auto& control : controls_) {
-        extent.width = std::max(extent.width, control->Left() + control->Width());
-        extent.height = std::max(extent.height, control->Top() + control->Height());
-    }
     visible_ = true;
-    peer_->Show(extent);
+    shown_ = true;
+    peer_->SetReach(Reach());
+    peer_->Show();
     FocusFirst();
+}
+
+// Before the window shows, the layout is still being built: Show takes
+// the reach of the whole of it.
+void TForm::ControlFitted()
+{
+    if (shown_)
+        peer_->SetReach(Reach());
 }
 
 void TForm::Close() { peer_->Close(); }

@@ -85,6 +85,10 @@ public:
 
     vcl::FormPeer& Peer() const { return *peer_; }
 
+    // A control has fitted itself to its text; once the window shows, it
+    // widens where the control would pass its right edge.
+    void ControlFitted();
+
     // The platform tells of the window's closing; closing the main form
     // ends the application.
     void Closed();
@@ -93,6 +97,8 @@ public:
     void Rescaled();
 
 private:
+    vcl::ControlsReach Reach() const;
+
     std::unique_ptr<vcl::FormPeer> peer_;  // goes last, after the controls that live on it
     std::vector<std::unique_ptr<TControl>> controls_;
     String caption_;
@@ -103,6 +109,7 @@ private:
     bool horzScrollBarVisible_ = true;
     bool showHint_ = false;
     bool visible_ = false;
+    bool shown_ = false;
 };
 
 // What a program tells the platform of itself when it starts: plain

@@ -52,6 +52,15 @@ struct TextExtent {
     int height = 0;
 };
 
+// What a form's controls cover of its client area, from its top-left
+// corner: the right-most edge, the lowest, and the least margin they keep
+// on the left.
+struct ControlsReach {
+    int width = 0;
+    int height = 0;
+    int margin = 0;
+};
+
 // A peer belongs to one object of the layer and is not copied.
 class Peer {
 public:
@@ -104,9 +113,13 @@ public:
     // The controls that take the focus, in the order Tab visits them.
     virtual void SetTabOrder(const std::vector<TControl*>& chain) = 0;
     virtual TextExtent MeasureText(const TFont& font, const String& text) = 0;
-    // Shows the window; the controls reach right and down to extent,
-    // which a shorter window scrolls to.
-    virtual void Show(TextExtent extent) = 0;
+    // Told before the window shows and whenever a control's fitting moves
+    // it: a shorter window scrolls down to reach.height; one whose client
+    // area is narrower than reach.width (a font wider than the layout's,
+    // where its own is missing) widens to reach.width plus reach.margin,
+    // so that no text is cut at the right edge. The window never narrows.
+    virtual void SetReach(ControlsReach reach) = 0;
+    virtual void Show() = 0;
     virtual void Close() = 0;
 };
 

@@ -120,6 +120,7 @@ ShownControl Shown(const TControl* control);
 struct ShownWindow {
     std::string title;
     int left = 0, top = 0, width = 0, height = 0;  // the outer frame
+    int clientWidth = 0;                           // at 96 dpi, a vertical scroll bar left out
     TColor background = 0;                         // of the client area
     bool visible = false;
     bool horizontalScrollBar = false;

@@ -231,6 +231,24 @@ TEST_F(WindowLayoutTest, ResizingMovesNoControlAndNeverScrollsSideways)
     EXPECT_TRUE(Shown(*fm).verticalScrollBar) << "a shorter window scrolls down to its controls";
 }
 
+// Every label lies whole inside the client area, in whatever font the
+// system gave it: where a font wider than the layout's (its own missing)
+// makes a text run past the right edge, the window widens to hold it. Over
+// many exercises, as the instruction's length depends on its rule.
+TEST_F(WindowLayoutTest, EveryLabelLiesWholeInsideTheWindow)
+{
+    constexpr int exercises = 30;
+    for (int exercise = 0; exercise < exercises; ++exercise) {
+        ClickOn(fm->debut);
+        const int clientWidth = Shown(*fm).clientWidth;
+        for (const auto& control : fm->Controls())
+            if (dynamic_cast<const TLabel*>(control.get()) != nullptr) {
+                const ShownControl label = Shown(control.get());
+                ASSERT_LE(label.left + label.width, clientWidth) << control->Name() << ": \"" << label.text << '"';
+            }
+    }
+}
+
 // The lowest edge of any control, "Contrôler" included while hidden: the
 // window must be this tall to show everything without scrolling.
 int LowestEdge()

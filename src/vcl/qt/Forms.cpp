@@ -104,11 +104,16 @@ public:
         const QFontMetrics metrics(ToQFont(font));
         return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
     }
-    void Show(TextExtent extent) override
+    // The frameless scroll area is the client area. A window widened for its
+    // controls keeps that width as its least, which the frame's fitting
+    // and the user's resizing then respect.
+    void SetReach(ControlsReach reach) override
     {
-        window_->Client()->setMinimumSize(extent.width, extent.height);
-        window_->show();
+        window_->Client()->setMinimumSize(reach.width, reach.height);
+        if (window_->width() < reach.width)
+            window_->setMinimumWidth(reach.width + reach.margin);
     }
+    void Show() override { window_->show(); }
     void Close() override { window_->close(); }
 
     FormWindow* Window() const { return window_; }

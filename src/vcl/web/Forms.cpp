@@ -41,13 +41,15 @@ public:
     {
         return dom::Measure(FontFamily(font), font.Height < 0 ? -font.Height : font.Height, text);
     }
-    // The page scrolls down, as a shorter window does, to the lowest
-    // control.
-    void Show(TextExtent extent) override
+    // The window's element is as tall as the lowest control: the page
+    // scrolls down to it, as a shorter window does.
+    void SetReach(ControlsReach reach) override
     {
-        dom::SetWindowSize(window_, clientWidth_, extent.height);
-        dom::ShowWindow(window_);
+        if (clientWidth_ < reach.width)
+            clientWidth_ = reach.width + reach.margin;
+        dom::SetWindowSize(window_, clientWidth_, reach.height);
     }
+    void Show() override { dom::ShowWindow(window_); }
     void Close() override { dom::CloseWindow(window_); }
 
     int Window() const { return window_; }

@@ -92,13 +92,25 @@ TextExtent FormWindow::MeasureText(const TFont& font, const String& text)
 // under its siblings when it is made: the last control first, so that
 // later controls lie over earlier ones where they overlap (each swatch
 // over its left-hand neighbour).
-void FormWindow::Show(TextExtent extent)
+// The frame keeps its thickness: it widens by what the client area lacks.
+void FormWindow::SetReach(ControlsReach reach)
 {
-    extent_ = extent;
+    reach_ = reach;
+    const UINT dpi = Dpi();
+    RECT client{}, frame{};
+    GetClientRect(hwnd_, &client);
+    if (client.right < Scale(reach.width, dpi) && GetWindowRect(hwnd_, &frame))
+        SetWindowPos(hwnd_, nullptr, 0, 0,
+                     frame.right - frame.left + Scale(reach.width + reach.margin, dpi) - client.right,
+                     frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateScrollBar();
+}
+
+void FormWindow::Show()
+{
     const auto& controls = form_.Controls();
     for (auto control = controls.rbegin(); control != controls.rend(); ++control)
         static_cast<Win32ControlPeer&>((*control)->Peer()).Handle();
-    UpdateScrollBar();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
 }
@@ -143,7 +155,7 @@ void FormWindow::UpdateScrollBar()
     RECT client{};
     GetClientRect(hwnd_, &client);
     SCROLLINFO info{
-        sizeof info, SIF_RANGE | SIF_PAGE, 0, Scale(extent_.height, Dpi()) - 1, static_cast<UINT>(client.bottom), 0, 0};
+        sizeof info, SIF_RANGE | SIF_PAGE, 0, Scale(reach_.height, Dpi()) - 1, static_cast<UINT>(client.bottom), 0, 0};
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
     ScrollTo(scroll_);
 }

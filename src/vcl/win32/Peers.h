@@ -83,7 +83,8 @@ public:
     void SetHorzScrollBarVisible(bool) override {}               // a form never has a horizontal scroll bar
     void SetTabOrder(const std::vector<TControl*>&) override {}  // Tab follows the form's TabChain (MoveFocus)
     TextExtent MeasureText(const TFont& font, const String& text) override;
-    void Show(TextExtent extent) override;
+    void SetReach(ControlsReach reach) override;
+    void Show() override;
     void Close() override;
 
     HWND Handle() const { return hwnd_; }
@@ -116,8 +117,8 @@ private:
     HWND toolTips_ = nullptr;
     HWND lastFocus_ = nullptr;  // the control that had the focus when the window was last deactivated
     std::map<TColor, HBRUSH> brushes_;
-    TextExtent extent_;  // what the controls cover
-    int scroll_ = 0;     // pixels scrolled down
+    ControlsReach reach_;  // what the controls cover
+    int scroll_ = 0;       // pixels scrolled down
     // The wheel's turns since the window opened, and the pixels they have
     // scrolled: fine steps of a touchpad add up until they make a pixel.
     long long wheelTurned_ = 0;

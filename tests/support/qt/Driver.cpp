@@ -292,6 +292,7 @@ ShownWindow Shown(const TForm& form)
     shown.top = frame.top();
     shown.width = frame.width();
     shown.height = frame.height();
+    shown.clientWidth = window->viewport()->width();
     shown.background = FromQColor(vcl::ClientOf(form)->palette().color(QPalette::Window));
     shown.visible = window->isVisible();
     shown.horizontalScrollBar = window->horizontalScrollBar()->isVisible();

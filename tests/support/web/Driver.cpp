@@ -337,6 +337,7 @@ ShownWindow Shown(const TForm& form)
     shown.title = Evaluate("document.title");
     shown.width = EvaluateInt(w + ".offsetWidth");
     shown.height = EvaluateInt(w + ".offsetHeight");
+    shown.clientWidth = EvaluateInt(w + ".clientWidth");
     shown.largestWidth = shown.width;
     shown.largestHeight = shown.height;
     shown.background = FromCss(Evaluate("getComputedStyle(" + w + ").backgroundColor"));

@@ -463,6 +463,9 @@ ShownWindow Shown(const TForm& form)
     shown.top = Unscale(frame.top, hwnd);
     shown.width = Unscale(frame.right - frame.left, hwnd);
     shown.height = Unscale(frame.bottom - frame.top, hwnd);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    shown.clientWidth = Unscale(client.right, hwnd);
     HDC dc = GetDC(hwnd);
     SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     shown.background = FromColorRef(GetPixel(dc, 0, 0));
