@@ -58,7 +58,12 @@ WEB_PACKAGES=(
   chromium                 # runs the tests (playwright-core from npm drives it)
   firefox-esr              # and one of them in Firefox (puppeteer-core)
   zip                      # scripts/package
+  nodejs                   # runs emcc's tools and the tests (18 or newer)
 )
+# npm installs the tests' packages (package-lock.json): Debian's, unless the
+# machine's own Node.js brings an npm with it, which Debian's would conflict
+# with.
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 
 # emcc's tools run on the machine's node and want Debian's JavaScript
 # modules and Python.
