@@ -18,6 +18,7 @@
 #include <optional>
 #include <pwd.h>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -214,7 +215,9 @@ TEST_F(InstallerTest, InstallsSilentlyRunsAndUninstallsWithoutATrace)
 
 // A room's machines deployed without the desktop shortcut, and TROMPILA
 // removed while a pupil still has it open: the silent uninstaller closes it
-// and leaves nothing behind, never reporting success over files left.
+// and leaves nothing behind, never reporting success over files left. The
+// deployment script runs it in place (NSIS's _?=) so that it returns only
+// once all is removed but itself, which the script then deletes.
 TEST_F(InstallerTest, WithoutTheDesktopShortcutAndUninstalledWhileOpen)
 {
     ASSERT_EQ(Wine("wine '" INSTALLER "' /S /NODESKTOP"), 0);
@@ -227,11 +230,18 @@ TEST_F(InstallerTest, WithoutTheDesktopShortcutAndUninstalledWhileOpen)
                     {"C:\\Program Files\\TROMPILA\\trompila.exe"});
     ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow("TROMPILA") != 0; }, 60s)) << "the program shows no window";
 
-    ASSERT_EQ(Wine("wine 'C:\\Program Files\\TROMPILA\\desinstaller.exe' /S"), 0);
-    EXPECT_TRUE(WaitFor([&] { return !fs::exists(folder_) && !KeyPresent(); }, 60s))
-        << "left behind: folder " << fs::exists(folder_) << ", key " << KeyPresent();
-    EXPECT_TRUE(program.Wait(20s).has_value()) << "the program was closed";
+    // The script's line as the README gives it: NSIS takes what follows
+    // _?= to the end of the line, unquoted, spaces and all.
+    std::ofstream(drive_ / "retirer.bat")
+        << "\"C:\\Program Files\\TROMPILA\\desinstaller.exe\" /S _?=C:\\Program Files\\TROMPILA\r\n";
+    ASSERT_EQ(Wine("wine cmd /c 'C:\\retirer.bat'"), 0);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"desinstaller.exe"}) << "when the uninstaller returns";
+    EXPECT_FALSE(KeyPresent());
     EXPECT_FALSE(fs::exists(startMenu_));
+    EXPECT_TRUE(program.Wait(20s).has_value()) << "the program was closed";
 }
 
 // The package as a school's network deploys it: silently, per machine, an
@@ -307,6 +317,10 @@ TEST(MsiPackage, ItsPropertiesAreTheProducts)
     EXPECT_EQ(package.at("Manufacturer"), PUBLISHER);
     EXPECT_EQ(package.at("ProductName"), "TROMPILA");
     EXPECT_EQ(package.at("ARPPRODUCTICON"), "trompila.ico");
+    // Opened by hand, Windows Installer's own basic interface: its progress
+    // window and its messages (the package has no dialogs of its own).
+    EXPECT_EQ(package.at("LIMITUI"), "1");
+    EXPECT_EQ(package.at("ARPNOMODIFY"), "1") << "which LIMITUI asks for";
     const auto earlier = properties(EARLIER_MSI);
     EXPECT_EQ(earlier.at("UpgradeCode"), MSI_UPGRADE_CODE) << "one product";
     EXPECT_NE(earlier.at("ProductCode"), package.at("ProductCode")) << "each version its own";
