@@ -10,7 +10,7 @@
 inline TApplicationSettings ProgramSettings()
 {
     TApplicationSettings settings;
-    settings.desktopEntry = "org.trompila.Trompila";
+    settings.desktopEntry = "org.trompila.trompila";
     settings.language = "fr";
     // Where the window's hand-lettered family is missing (as on Debian), a
     // free look-alike takes its place before the system's sans serif does.

@@ -75,7 +75,7 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
 
     const fs::path root = scratch.Path() / "root";
     ASSERT_EQ(Shell("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'").first, 0);
-    const std::string id = "org.trompila.Trompila";
+    const std::string id = "org.trompila.trompila";
     for (const std::string& file :
          {std::string("usr/bin/trompila"), "usr/share/applications/" + id + ".desktop",
           "usr/share/metainfo/" + id + ".metainfo.xml", "usr/share/icons/hicolor/32x32/apps/" + id + ".png",
@@ -93,7 +93,10 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
     const auto [pedanticStatus, pedanticLog] =
         Shell("appstreamcli validate --no-net --pedantic '" +
               (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
-    EXPECT_EQ(pedanticLog.find("license"), std::string::npos) << "no remark about the licenses:\n" << pedanticLog;
+    for (const char* level : {"E: ", "W: ", "I: ", "P: "})
+        EXPECT_EQ(("\n" + pedanticLog).find(std::string("\n") + level), std::string::npos)
+            << "not even a pedantic note:\n"
+            << pedanticLog;
 
     // What Debian's packagers ask of a package: lintian has no error and no
     // warning to give (its pedantic remarks aside).
@@ -114,6 +117,11 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
     EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
     EXPECT_NE(metainfo.find("<metadata_license>CC0-1.0</metadata_license>"), std::string::npos);
     EXPECT_NE(metainfo.find("<release version=\"" PROJECT_VERSION "\" date=\""), std::string::npos) << metainfo;
+    // Where the build names the site, the screenshot that it carries.
+    if (std::string(HOMEPAGE).empty())
+        EXPECT_EQ(metainfo.find("<screenshot"), std::string::npos) << metainfo;
+    else
+        EXPECT_NE(metainfo.find("<image>" HOMEPAGE "/screenshot.png</image>"), std::string::npos) << metainfo;
     EXPECT_NE(ReadFile(SOURCE_DIR "/LICENSE").find("GNU GENERAL PUBLIC LICENSE\n                       Version 3"),
               std::string::npos);
 
