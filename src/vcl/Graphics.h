@@ -4,7 +4,9 @@
 
 #include "vcl/System.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 // A color value laid out 0x00BBGGRR: 0x0000FF is pure red. Values with the
 // top byte set name a color of the system's palette instead, looked up when
@@ -35,6 +37,8 @@ struct TFont {
     TColor Color = clWindowText;
 
     bool operator==(const TFont&) const = default;
+    // The em height in pixels at 96 pixels per inch, never less than one.
+    int EmPixels() const { return std::max(1, std::abs(Height)); }
 };
 
 enum class TCursor { crDefault, crArrow };

@@ -75,7 +75,6 @@ public:
 // the state at once or when the window first shows.
 class ControlPeer : public Peer {
 public:
-    virtual void SetName(const String& name) = 0;                      // the control's name, for the toolkit's tools
     virtual void Place(int left, int top, int width, int height) = 0;  // in the window's client area
     virtual void SetText(const String& text) = 0;
     virtual void SetFont(const TFont& font) = 0;  // the font the control is drawn in
@@ -89,6 +88,9 @@ public:
     virtual void Focus() = 0;
     virtual bool HasFocus() const = 0;
 
+    // Optional: the control's name, for the toolkit's own tools; where it
+    // has none, nothing is to be done.
+    virtual void SetName(const String&) {}
     // Optional: where the window system's assistive technology has no such
     // notion, nothing is to be done. The layer keeps the state (the control
     // reads it back); a peer may read it there when it is asked.
@@ -108,10 +110,6 @@ public:
     virtual void SetCaption(const String& caption) = 0;
     virtual void SetBounds(int left, int top, int width, int height) = 0;  // the outer frame, on the screen
     virtual void SetColor(TColor color) = 0;
-    virtual void SetIcon(const TIcon& icon) = 0;  // the title bar's
-    virtual void SetHorzScrollBarVisible(bool visible) = 0;
-    // The controls that take the focus, in the order Tab visits them.
-    virtual void SetTabOrder(const std::vector<TControl*>& chain) = 0;
     virtual TextExtent MeasureText(const TFont& font, const String& text) = 0;
     // Told before the window shows and whenever a control's fitting moves
     // it: a shorter window scrolls down to reach.height; one whose client
@@ -121,13 +119,24 @@ public:
     virtual void SetReach(ControlsReach reach) = 0;
     virtual void Show() = 0;
     virtual void Close() = 0;
+
+    // Optional: the title bar's icon, where windows have one of their own.
+    virtual void SetIcon(const TIcon&) {}
+    // Optional: where a window never scrolls sideways, nothing is to be done.
+    virtual void SetHorzScrollBarVisible(bool) {}
+    // Optional: the controls that take the focus, in the order Tab visits
+    // them, where the toolkit moves the focus itself (a peer may instead
+    // follow the form's TabChain).
+    virtual void SetTabOrder(const std::vector<TControl*>&) {}
 };
 
 // The application's side: its windows, its event loop and its box.
 class ApplicationPeer : public Peer {
 public:
     virtual std::unique_ptr<FormPeer> NewForm(TForm& form) = 0;
-    virtual void SetIcon(const TIcon& icon) = 0;  // the application's (taskbar, program file)
+    // Optional: the application's icon (taskbar, program file), where it
+    // is not the program's own already.
+    virtual void SetIcon(const TIcon&) {}
     // The program file's path, which names the application.
     virtual String ProgramFile() const = 0;
     virtual void Run() = 0;

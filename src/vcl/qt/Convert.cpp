@@ -33,7 +33,7 @@ QFont ToQFont(const TFont& font)
     QFont result;
     if (!font.Name.empty())
         result.setFamily(ToQString(font.Name));
-    result.setPixelSize(std::max(1, std::abs(font.Height)));
+    result.setPixelSize(font.EmPixels());
     return result;
 }
 

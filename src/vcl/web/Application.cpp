@@ -53,7 +53,6 @@ public:
     ~WebApplicationPeer() override { dom::Ended(); }
 
     std::unique_ptr<FormPeer> NewForm(TForm& form) override { return NewFormPeer(form); }
-    void SetIcon(const TIcon&) override {}  // the page's own icon
     // The page is the program file.
     String ProgramFile() const override { return dom::PageFile(); }
     void Run() override

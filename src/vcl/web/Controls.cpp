@@ -21,13 +21,9 @@ public:
         dom::Remove(element_);
     }
 
-    void SetName(const String&) override {}
     void Place(int left, int top, int width, int height) override { dom::Place(element_, left, top, width, height); }
     void SetText(const String& text) override { dom::SetText(element_, text); }
-    void SetFont(const TFont& font) override
-    {
-        dom::SetFont(element_, FontFamily(font), font.Height < 0 ? -font.Height : font.Height);
-    }
+    void SetFont(const TFont& font) override { dom::SetFont(element_, FontFamily(font), font.EmPixels()); }
     void SetColors(TColor background, TColor text) override
     {
         dom::SetColors(element_, dom::CssColor(background), dom::CssColor(text));

@@ -30,8 +30,6 @@ public:
     void SetCaption(const String& caption) override { dom::SetTitle(caption); }
     void SetBounds(int, int, int width, int) override { clientWidth_ = width - 2 * frameSide; }
     void SetColor(TColor color) override { dom::SetWindowColor(window_, dom::CssColor(color)); }
-    void SetIcon(const TIcon&) override {}          // the page's icon is the program's
-    void SetHorzScrollBarVisible(bool) override {}  // the page never scrolls sideways
     void SetTabOrder(const std::vector<TControl*>& chain) override
     {
         for (std::size_t place = 0; place < chain.size(); ++place)
@@ -39,7 +37,7 @@ public:
     }
     TextExtent MeasureText(const TFont& font, const String& text) override
     {
-        return dom::Measure(FontFamily(font), font.Height < 0 ? -font.Height : font.Height, text);
+        return dom::Measure(FontFamily(font), font.EmPixels(), text);
     }
     // The window's element is as tall as the lowest control: the page
     // scrolls down to it, as a shorter window does.

@@ -53,9 +53,9 @@ void Dispatch(MSG& message)
 {
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     const std::wstring rootClass = root != nullptr ? ClassOf(root) : L"";
-    if (rootClass == formClassName && message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
-        if (auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA)))
-            window->MoveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    if (FormWindow* window = FormWindow::From(root);
+        window != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+        window->MoveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
         return;
     }
     if (rootClass == L"#32770" && IsDialogMessageW(root, &message))
@@ -101,26 +101,16 @@ Win32ApplicationPeer::~Win32ApplicationPeer()
 {
     for (const auto& [key, font] : fonts_)
         DeleteObject(font);
-    UnregisterClassW(formClassName, GetModuleHandleW(nullptr));
+    FormWindow::UnregisterWindowClass();
 }
 
-// The window class of forms carries the application icon, as its large
-// icon (the taskbar, Alt+Tab).
+// The application's icon is the large icon of the forms' window class
+// (the taskbar, Alt+Tab), which is registered with it.
 void Win32ApplicationPeer::SetIcon(const TIcon& icon)
 {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW formClass{};
-    formClass.cbSize = sizeof formClass;
-    formClass.style = CS_HREDRAW | CS_VREDRAW;
-    formClass.lpfnWndProc = FormWindow::Procedure;
-    formClass.hInstance = instance;
-    formClass.hIcon = static_cast<HICON>(LoadImageW(instance, Wide(icon.ResourceName).c_str(), IMAGE_ICON,
-                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                                    LR_DEFAULTCOLOR | LR_SHARED));
-    formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    formClass.lpszClassName = formClassName;
-    if (RegisterClassExW(&formClass) == 0)
-        Application->Fail("RegisterClassEx, " + std::to_string(GetLastError()));
+    FormWindow::RegisterWindowClass(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), Wide(icon.ResourceName).c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED)));
 }
 
 String Win32ApplicationPeer::ProgramFile() const
@@ -177,7 +167,7 @@ HFONT Win32ApplicationPeer::Font(const TFont& font, UINT dpi)
     std::wstring family = font.Name.empty() ? std::wstring(L"MS Shell Dlg 2") : Wide(font.Name);
     if (const auto standIn = standIns_.find(family); standIn != standIns_.end())
         family = standIn->second;
-    const int height = -Scale(std::max(1, std::abs(font.Height)), dpi);
+    const int height = -Scale(font.EmPixels(), dpi);
     HFONT& cached = fonts_[{family, height}];
     if (cached == nullptr)
         cached = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

@@ -52,18 +52,11 @@ LONG RoleFor(AccessibleRole role, ControlKind kind)
     return WindowKind(kind).role;
 }
 
-const String& TextOfControl(const TControl& control, ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Edit:
-        return static_cast<const TEdit&>(control).Text();
-    case ControlKind::Label:
-        return static_cast<const TLabel&>(control).Caption();
-    case ControlKind::Button:
-        break;
-    }
-    return static_cast<const TButton&>(control).Caption();
-}
+// The subclass that every control's window is given, its peer as its data.
+constexpr UINT_PTR subclassId = 1;
+// The window property that holds a control window's peer (GetWindowSubclass
+// is missing from mingw-w64's import library).
+const wchar_t* const peerProperty = L"TrompilaControlPeer";
 
 // The whole box as the pupil sees it, sunken edge included, in the
 // coordinates of its client area (where the edge lies at negative ones).
@@ -88,24 +81,30 @@ Win32ControlPeer::~Win32ControlPeer()
         DestroyWindow(hwnd_);
 }
 
+Win32ControlPeer* Win32ControlPeer::From(HWND hwnd)
+{
+    return hwnd != nullptr ? static_cast<Win32ControlPeer*>(GetPropW(hwnd, peerProperty)) : nullptr;
+}
+
 HWND Win32ControlPeer::Handle()
 {
     if (hwnd_ != nullptr)
         return hwnd_;
     const KindOfWindow& kind = WindowKind(kind_);
     DWORD style = WS_CHILD | kind.style | (control_.Visible() ? WS_VISIBLE : WS_DISABLED);
-    if (kind_ == ControlKind::Edit && static_cast<const TEdit&>(control_).ReadOnly())
+    if (kind_ == ControlKind::Edit && readOnly_)
         style |= ES_READONLY;
     const RECT place = form_.Placed(control_.Left(), control_.Top(), control_.Width(), control_.Height());
-    hwnd_ = CreateWindowExW(kind.extendedStyle, kind.className, Wide(TextOfControl(control_, kind_)).c_str(), style,
-                            place.left, place.top, place.right - place.left, place.bottom - place.top, form_.Handle(),
+    hwnd_ = CreateWindowExW(kind.extendedStyle, kind.className, Wide(text_).c_str(), style, place.left, place.top,
+                            place.right - place.left, place.bottom - place.top, form_.Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
                             GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr)
         Application->Fail("CreateWindowEx " + Narrow(kind.className) + ", " + std::to_string(GetLastError()));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font(), form_.Dpi())), FALSE);
     KeepMargins();
-    SetWindowSubclass(hwnd_, Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(hwnd_, Procedure, subclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetPropW(hwnd_, peerProperty, this);
     accessible_.Attach(hwnd_);
     UpdateTool();
     return hwnd_;
@@ -124,6 +123,7 @@ void Win32ControlPeer::Place(int left, int top, int width, int height)
 // layer gives it its new size first, and it is then drawn whole.
 void Win32ControlPeer::SetText(const String& text)
 {
+    text_ = text;
     if (hwnd_ == nullptr)
         return;
     SetWindowTextW(hwnd_, Wide(text).c_str());
@@ -174,9 +174,11 @@ void Win32ControlPeer::PaintFocusRing()
     ReleaseDC(hwnd_, dc);
 }
 
-// The form answers WM_CTLCOLOR... from the control's state.
-void Win32ControlPeer::SetColors(TColor, TColor)
+// The form answers WM_CTLCOLOR... with these.
+void Win32ControlPeer::SetColors(TColor background, TColor text)
 {
+    background_ = background;
+    textColor_ = text;
     if (hwnd_ != nullptr)
         InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -191,16 +193,17 @@ void Win32ControlPeer::SetVisible(bool visible)
 
 void Win32ControlPeer::SetReadOnly(bool readOnly)
 {
+    readOnly_ = readOnly;
     if (hwnd_ != nullptr && kind_ == ControlKind::Edit)
         SendMessageW(hwnd_, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
-void Win32ControlPeer::SetToolTip(const String&) { UpdateTool(); }
+void Win32ControlPeer::SetToolTip(const String& hint)
+{
+    toolTip_ = hint;
+    UpdateTool();
+}
 
-// A tool of the form's tool tip control, present only while the hint is
-// to pop up. Until the form has made its tool tip control, and the control
-// its window, there is nothing to do: each adds the tools it can when it
-// is made.
 void Win32ControlPeer::UpdateTool()
 {
     if (form_.ToolTips() == nullptr || hwnd_ == nullptr)
@@ -211,9 +214,9 @@ void Win32ControlPeer::UpdateTool()
     tool.hwnd = form_.Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
     SendMessageW(form_.ToolTips(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    if (!control_.ShowHint() || control_.Hint().empty())
+    if (toolTip_.empty())
         return;
-    std::wstring text = Wide(control_.Hint());
+    std::wstring text = Wide(toolTip_);
     tool.lpszText = text.data();
     SendMessageW(form_.ToolTips(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -231,7 +234,8 @@ LRESULT CALLBACK Win32ControlPeer::Procedure(HWND hwnd, UINT message, WPARAM wPa
                                              DWORD_PTR data)
 {
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, Procedure, 1);
+        RemoveWindowSubclass(hwnd, Procedure, subclassId);
+        RemovePropW(hwnd, peerProperty);
         return DefSubclassProc(hwnd, message, wParam, lParam);
     }
     return reinterpret_cast<Win32ControlPeer*>(data)->Handle(message, wParam, lParam);

@@ -12,9 +12,9 @@
 
 namespace vcl {
 
-const wchar_t* const formClassName = L"TrompilaForm";
-
 namespace {
+
+const wchar_t* const formClassName = L"TrompilaForm";
 
 // How far the window scrolls for a click on a scroll bar's arrow and for a
 // notch of the mouse wheel, in pixels at 96 per inch.
@@ -137,7 +137,7 @@ void FormWindow::MakeToolTips()
     if (toolTips_ == nullptr)
         return;
     for (const auto& control : form_.Controls())
-        static_cast<Win32ControlPeer&>(control->Peer()).SetToolTip(control->Hint());
+        static_cast<Win32ControlPeer&>(control->Peer()).UpdateTool();
 }
 
 HBRUSH FormWindow::Brush(TColor color)
@@ -200,14 +200,29 @@ void FormWindow::MoveFocus(int step)
     SetFocus(chain[static_cast<std::size_t>(((from + step) % count + count) % count)]);
 }
 
-Win32ControlPeer* FormWindow::PeerOf(HWND hwnd) const
+void FormWindow::RegisterWindowClass(HICON icon)
 {
-    for (const auto& control : form_.Controls()) {
-        auto& peer = static_cast<Win32ControlPeer&>(control->Peer());
-        if (peer.Made() && peer.Handle() == hwnd)
-            return &peer;
-    }
-    return nullptr;
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof formClass;
+    formClass.style = CS_HREDRAW | CS_VREDRAW;
+    formClass.lpfnWndProc = Procedure;
+    formClass.hInstance = GetModuleHandleW(nullptr);
+    formClass.hIcon = icon;
+    formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    formClass.lpszClassName = formClassName;
+    if (RegisterClassExW(&formClass) == 0)
+        Application->Fail("RegisterClassEx, " + std::to_string(GetLastError()));
+}
+
+void FormWindow::UnregisterWindowClass() { UnregisterClassW(formClassName, GetModuleHandleW(nullptr)); }
+
+// The window's object is its user data from its first message on, and
+// leaves it when the object goes.
+FormWindow* FormWindow::From(HWND hwnd)
+{
+    if (hwnd == nullptr || ClassOf(hwnd) != formClassName)
+        return nullptr;
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -217,7 +232,7 @@ LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, L
         window->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
-    auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    FormWindow* window = From(hwnd);
     return window != nullptr ? window->Handle(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -225,7 +240,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
-        if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) {
+        if (Win32ControlPeer* peer = Win32ControlPeer::From(reinterpret_cast<HWND>(lParam))) {
             if (HIWORD(wParam) == BN_CLICKED)
                 peer->Control().Click();
             else if (HIWORD(wParam) == EN_CHANGE)
@@ -234,11 +249,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) {
+        if (const Win32ControlPeer* peer = Win32ControlPeer::From(reinterpret_cast<HWND>(lParam))) {
             auto* dc = reinterpret_cast<HDC>(wParam);
-            SetBkColor(dc, ToColorRef(peer->Control().Color()));
-            SetTextColor(dc, ToColorRef(peer->Control().TextColor()));
-            return reinterpret_cast<LRESULT>(Brush(peer->Control().Color()));
+            SetBkColor(dc, ToColorRef(peer->Background()));
+            SetTextColor(dc, ToColorRef(peer->TextColor()));
+            return reinterpret_cast<LRESULT>(Brush(peer->Background()));
         }
         break;
     case WM_ERASEBKGND: {
@@ -303,8 +318,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     // hints are first needed, and where the controls' pointers are chosen.
     case WM_SETCURSOR: {
         MakeToolTips();
-        const Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(wParam));
-        if (peer != nullptr && peer->Control().Cursor() == TCursor::crArrow && LOWORD(lParam) == HTCLIENT) {
+        const Win32ControlPeer* peer = Win32ControlPeer::From(reinterpret_cast<HWND>(wParam));
+        if (peer != nullptr && peer->Cursor() == TCursor::crArrow && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
             return TRUE;
         }

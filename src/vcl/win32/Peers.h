@@ -20,22 +20,22 @@ namespace vcl {
 class FormWindow;
 
 // A control's window. It is made when the form first shows, or when
-// something first needs it (Handle), with the whole of the control's state
-// at once: one CreateWindowEx instead of a dozen calls, each a round trip
-// to the window server.
+// something first needs it (Handle), with the whole of what the peer has
+// been told at once: one CreateWindowEx instead of a dozen calls, each a
+// round trip to the window server. The form's window answers the
+// control's color and pointer messages from what the peer was told too.
 class Win32ControlPeer final : public ControlPeer {
 public:
     Win32ControlPeer(TControl& control, ControlKind kind, FormWindow& form);
     ~Win32ControlPeer() override;
 
-    void SetName(const String&) override {}
     void Place(int left, int top, int width, int height) override;
     void SetText(const String& text) override;
     void SetFont(const TFont& font) override;
     void SetColors(TColor background, TColor text) override;
     void SetVisible(bool visible) override;
     void SetReadOnly(bool readOnly) override;
-    void SetCursor(TCursor) override {}  // the form answers WM_SETCURSOR from the control's state
+    void SetCursor(TCursor cursor) override { cursor_ = cursor; }
     void SetToolTip(const String& hint) override;
     void SetAccessibleName(const String& name) override;
     void SetAccessibleDescription(const String& description) override;
@@ -45,16 +45,26 @@ public:
     void SetAccessibleAction(const String& action) override { accessible_.SetAction(Wide(action)); }
     void SetAccessibleChecked(bool checked) override { accessible_.SetChecked(checked); }
 
+    // The peer of a control's window, from the window's own handle; null
+    // for any other window.
+    static Win32ControlPeer* From(HWND hwnd);
     // The control's window, made if it is not yet.
     HWND Handle();
     bool Made() const { return hwnd_ != nullptr; }
     TControl& Control() const { return control_; }
     ControlKind Kind() const { return kind_; }
+    TColor Background() const { return background_; }
+    TColor TextColor() const { return textColor_; }
+    TCursor Cursor() const { return cursor_; }
+    // Makes the control's tool of the form's tool tip control anew, present
+    // only while there is a hint to pop up. Until the form has made its tool
+    // tip control, and the control its window, there is nothing to do: each
+    // adds the tools it can when it is made.
+    void UpdateTool();
 
 private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void UpdateTool();
     // Room inside an edit box for the focus ring, kept after every font
     // change (which resets an edit box's margins).
     void KeepMargins();
@@ -64,6 +74,13 @@ private:
     ControlKind kind_;
     FormWindow& form_;
     HWND hwnd_ = nullptr;
+    // What the control has told its peer.
+    String text_;
+    TColor background_ = clWindow;
+    TColor textColor_ = clWindowText;
+    bool readOnly_ = false;
+    TCursor cursor_ = TCursor::crDefault;
+    String toolTip_;
     bool pressed_ = false;  // a left button went down on it
     AccessibleTexts accessible_;
 };
@@ -80,8 +97,6 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void SetColor(TColor color) override;
     void SetIcon(const TIcon& icon) override;
-    void SetHorzScrollBarVisible(bool) override {}               // a form never has a horizontal scroll bar
-    void SetTabOrder(const std::vector<TControl*>&) override {}  // Tab follows the form's TabChain (MoveFocus)
     TextExtent MeasureText(const TFont& font, const String& text) override;
     void SetReach(ControlsReach reach) override;
     void Show() override;
@@ -102,11 +117,16 @@ public:
     // Placed on each control's peer as it is made.
     int NextControlId() { return nextControlId_++; }
 
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window class of forms, with the application's icon as its large
+    // icon (the taskbar, Alt+Tab); registered once, before the first form.
+    static void RegisterWindowClass(HICON icon);
+    static void UnregisterWindowClass();
+    // The form's window from its handle; null for any other window.
+    static FormWindow* From(HWND hwnd);
 
 private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    Win32ControlPeer* PeerOf(HWND hwnd) const;
     void UpdateScrollBar();
     void ScrollTo(int position);
     void TurnWheel(int delta);
@@ -125,9 +145,6 @@ private:
     long long wheelScrolled_ = 0;
     int nextControlId_;
 };
-
-// The window class of forms, registered once.
-extern const wchar_t* const formClassName;
 
 // A font for a pixel density: the family, or its stand-in where the family
 // is not installed; owned by the application, shared by every control.
