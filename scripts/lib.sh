@@ -71,19 +71,34 @@ web_environment() {
   export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 }
 
+# build_web DIR [cmake options...]: the program for the browser, built
+# with emscripten in DIR.
+build_web() {
+  local dir=$1
+  shift
+  web_environment
+  emcmake cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=MinSizeRel "$@"
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
 # The npm packages of the tests and benchmarks in a browser (package-lock.json).
 ensure_node_modules() {
   (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
 }
 
-# Wine's settings and the tests' prefixes (scripts/wine.env).
+# Wine's settings and the tests' prefixes, one per screen density, in the
+# order scripts/wine.env gives them.
 declare -A WINE_ENV=()
+WINE_DPIS=()
+WINE_PREFIXES=()
 while IFS= read -r line; do
   [[ "$line" =~ ^([A-Z_0-9]+)=(.*)$ ]] || continue
   WINE_ENV[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]//@ROOT@/$ROOT}
+  if [[ "${BASH_REMATCH[1]}" =~ ^TROMPILA_WINE_PREFIX_([0-9]+)$ ]]; then
+    WINE_DPIS+=("${BASH_REMATCH[1]}")
+    WINE_PREFIXES+=("${WINE_ENV[TROMPILA_WINE_PREFIX_${BASH_REMATCH[1]}]}")
+  fi
 done <"$ROOT/scripts/wine.env"
-WINE_DPIS=(96 144)
-WINE_PREFIXES=("${WINE_ENV[TROMPILA_WINE_PREFIX_96]}" "${WINE_ENV[TROMPILA_WINE_PREFIX_144]}")
 
 # Wine's loader, as Debian builds it (no preloader), is linked at a fixed
 # address low in memory, and the kernel puts its heap at a random distance
