@@ -268,6 +268,19 @@ AtspiAccessible* FindNode(AtspiAccessible* node, const std::string& roleAndName,
 
 }  // namespace
 
+std::pair<int, std::string> Shell(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {-1, ""};
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
 bool WaitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -377,13 +390,7 @@ std::string ReadText(const Screenshot& shot, const Rect& line, const std::string
     if (!allowed.empty())
         command += " -c tessedit_char_whitelist=" + allowed;
     command += " 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            text += buffer;
-        pclose(pipe);
-    }
+    const std::string text = Shell(command).second;
     unlink(path);
     const auto first = text.find_first_not_of(" \n\f\r\t");
     const auto last = text.find_last_not_of(" \n\f\r\t");

@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 // Polls until the predicate holds or the time is up; says which.
 bool WaitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = 10s);
 
+// Runs a command line through the shell: its exit status (-1 where it could
+// not run or did not exit) and what it printed on its standard output.
+std::pair<int, std::string> Shell(const std::string& command);
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
     bool operator==(const Rgb&) const = default;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -297,16 +296,12 @@ TEST(MsiPackage, ItsPropertiesAreTheProducts)
 {
     const auto properties = [](const char* package) {
         std::map<std::string, std::string> table;
-        FILE* pipe = popen(("msiinfo export '" + std::string(package) + "' Property 2>/dev/null").c_str(), "r");
-        char line[512];
-        while (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) {
-            std::string text(line);
+        std::istringstream lines(Shell("msiinfo export '" + std::string(package) + "' Property 2>/dev/null").second);
+        for (std::string text; std::getline(lines, text);) {
             const auto tab = text.find('\t');
             if (tab != std::string::npos)
-                table[text.substr(0, tab)] = text.substr(tab + 1, text.find_last_not_of("\r\n") - tab);
+                table[text.substr(0, tab)] = text.substr(tab + 1, text.find_last_not_of('\r') - tab);
         }
-        if (pipe != nullptr)
-            pclose(pipe);
         return table;
     };
     const auto package = properties(MSI);

@@ -2,6 +2,7 @@
 #include "e2e/Keyboard.h"
 
 #include "e2e/Desktop.h"
+#include "e2e/Facts.h"
 
 #include <cstdlib>
 

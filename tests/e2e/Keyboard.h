@@ -13,7 +13,6 @@
 namespace e2e {
 
 // What a screen reader calls each swatch, in the palette's order.
-inline const std::vector<std::string> swatchWords{"rouge", "vert", "jaune", "rose", "bleu", "blanc"};
 
 class KeyboardPupil {
 public:

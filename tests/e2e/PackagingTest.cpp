@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,19 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a shell command; its exit status and what it printed.
-std::pair<int, std::string> Shell(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {-1, ""};
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        output += buffer.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+// Runs a shell command; its exit status and what it printed, errors too.
+std::pair<int, std::string> RunLogged(const std::string& command) { return Shell(command + " 2>&1"); }
 
 std::string ReadFile(const fs::path& path)
 {
@@ -60,7 +48,7 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
 {
     ScratchFolder scratch;
     const auto [built, log] =
-        Shell("cpack -G DEB --config '" BUILD_DIR "/CPackConfig.cmake' -B '" + scratch.Path().string() + "/out'");
+        RunLogged("cpack -G DEB --config '" BUILD_DIR "/CPackConfig.cmake' -B '" + scratch.Path().string() + "/out'");
     ASSERT_EQ(built, 0) << log;
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(scratch.Path() / "out"))
@@ -68,13 +56,13 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
             deb = entry.path();
     ASSERT_FALSE(deb.empty()) << log;
 
-    const auto [fieldsStatus, depends] = Shell("dpkg-deb -f '" + deb.string() + "' Depends");
+    const auto [fieldsStatus, depends] = RunLogged("dpkg-deb -f '" + deb.string() + "' Depends");
     ASSERT_EQ(fieldsStatus, 0);
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-comic-neue"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " missing from: " << depends;
 
     const fs::path root = scratch.Path() / "root";
-    ASSERT_EQ(Shell("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'").first, 0);
+    ASSERT_EQ(RunLogged("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'").first, 0);
     const std::string id = "org.trompila.trompila";
     for (const std::string& file :
          {std::string("usr/bin/trompila"), "usr/share/applications/" + id + ".desktop",
@@ -85,14 +73,14 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
 
     const auto [desktopStatus, desktopLog] =
-        Shell("desktop-file-validate '" + (root / ("usr/share/applications/" + id + ".desktop")).string() + "'");
+        RunLogged("desktop-file-validate '" + (root / ("usr/share/applications/" + id + ".desktop")).string() + "'");
     EXPECT_EQ(desktopStatus, 0) << desktopLog;
-    const auto [metainfoStatus, metainfoLog] = Shell(
+    const auto [metainfoStatus, metainfoLog] = RunLogged(
         "appstreamcli validate --no-net '" + (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
     EXPECT_EQ(metainfoStatus, 0) << metainfoLog;
     const auto [pedanticStatus, pedanticLog] =
-        Shell("appstreamcli validate --no-net --pedantic '" +
-              (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
+        RunLogged("appstreamcli validate --no-net --pedantic '" +
+                  (root / ("usr/share/metainfo/" + id + ".metainfo.xml")).string() + "'");
     for (const char* level : {"E: ", "W: ", "I: ", "P: "})
         EXPECT_EQ(("\n" + pedanticLog).find(std::string("\n") + level), std::string::npos)
             << "not even a pedantic note:\n"
@@ -100,14 +88,14 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
 
     // What Debian's packagers ask of a package: lintian has no error and no
     // warning to give (its pedantic remarks aside).
-    const auto [lintianStatus, lintianLog] = Shell("lintian --tag-display-limit 0 '" + deb.string() + "'");
+    const auto [lintianStatus, lintianLog] = RunLogged("lintian --tag-display-limit 0 '" + deb.string() + "'");
     EXPECT_EQ(lintianStatus, 0) << lintianLog;
     for (const char* level : {"E: ", "W: "})
         EXPECT_EQ(("\n" + lintianLog).find(std::string("\n") + level), std::string::npos) << lintianLog;
 
     // One version and one license everywhere: the package, its copyright
     // file and the metadata.
-    EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Version").second, std::string(PROJECT_VERSION) + "\n");
+    EXPECT_EQ(RunLogged("dpkg-deb -f '" + deb.string() + "' Version").second, std::string(PROJECT_VERSION) + "\n");
     const std::string copyright = ReadFile(root / "usr/share/doc/trompila/copyright");
     EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", 0), 0U);
     EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 Les auteurs de TROMPILA\nLicense: GPL-3.0-or-later\n"),
@@ -142,14 +130,14 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
         << entry;
     EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
     const fs::path withDigit = scratch.Path() / "main.png", withoutDigit = scratch.Path() / "window.png";
-    ASSERT_EQ(Shell("python3 '" SOURCE_DIR "/resources/icon-formats.py' png 32 '" SOURCE_DIR
-                    "/resources/mainicon.xpm' '" +
-                    withDigit.string() + "'")
+    ASSERT_EQ(RunLogged("python3 '" SOURCE_DIR "/resources/icon-formats.py' png 32 '" SOURCE_DIR
+                        "/resources/mainicon.xpm' '" +
+                        withDigit.string() + "'")
                   .first,
               0);
-    ASSERT_EQ(Shell("python3 '" SOURCE_DIR "/resources/icon-formats.py' png 32 '" SOURCE_DIR
-                    "/resources/windowicon.xpm' '" +
-                    withoutDigit.string() + "'")
+    ASSERT_EQ(RunLogged("python3 '" SOURCE_DIR "/resources/icon-formats.py' png 32 '" SOURCE_DIR
+                        "/resources/windowicon.xpm' '" +
+                        withoutDigit.string() + "'")
                   .first,
               0);
     const std::string packaged = ReadFile(root / ("usr/share/icons/hicolor/32x32/apps/" + id + ".png"));
@@ -166,11 +154,11 @@ TEST(WindowsResources, TheResourceScriptCompilesWithTheMainIcon)
 {
     ScratchFolder scratch;
     const std::string res = (scratch.Path() / "trompila.res").string();
-    const auto [status, log] = Shell(
+    const auto [status, log] = RunLogged(
         std::string(WINDRES) +
         " --preprocessor=cpp -I '" BUILD_DIR "/windows' '" BUILD_DIR "/windows/trompila.rc' -O res -o '" + res + "'");
     ASSERT_EQ(status, 0) << log;
-    const auto [decodeStatus, decoded] = Shell(std::string(WINDRES) + " -i '" + res + "' -O rc");
+    const auto [decodeStatus, decoded] = RunLogged(std::string(WINDRES) + " -i '" + res + "' -O rc");
     ASSERT_EQ(decodeStatus, 0) << decoded;
     EXPECT_NE(decoded.find("\"MAINICON\" 14 /* RT_GROUP_ICON */"), std::string::npos) << decoded.substr(0, 2000);
     EXPECT_NE(decoded.find("3 /* RT_ICON */"), std::string::npos);

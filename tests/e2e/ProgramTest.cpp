@@ -4,6 +4,7 @@
 // properties, and what a screen reader is told. The answers are worked out
 // here from what the window shows, independently of the program's code.
 #include "e2e/Desktop.h"
+#include "e2e/Facts.h"
 #include "e2e/Keyboard.h"
 
 #include <gtest/gtest.h>
@@ -33,30 +34,6 @@ constexpr Rect instruction{40, 56, 4, 18};
 Rect Swatch(int i) { return {480 + 24 * i, 96, 25, 23}; }                   // 0 red ... 5 white
 Rect Cell(int i) { return {64 + 72 * (i % 5), i < 5 ? 96 : 136, 65, 34}; }  // 0-9
 
-const Rgb white{255, 255, 255};
-const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, white};
-// The instruction's color words, their swatch and what they look like.
-const std::map<std::string, int> swatchOfWord{{"rouge", 0}, {"vert", 1}, {"jaune", 2}, {"rose", 3}, {"bleu", 4}};
-
-const std::string cellHint = "Cliquez sur chaque nombre que vous voulez colorier";
-const std::string swatchHint = "Cliquez sur la couleur que vous voulez utiliser";
-// The selection label's text once a swatch is chosen.
-const std::vector<std::string> choiceTexts{"Rouge", "Vert", "Jaune", "Rose", "Bleu", "Aucune (blanc)"};
-const std::string bravo = "Bravo !";
-const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
-
-struct Rule {
-    int divisor1, divisor2;
-    int swatch1, swatch2, swatchBoth;
-
-    // The swatch a number must be painted with; 5 (white) for neither.
-    int SwatchFor(int n) const
-    {
-        const bool a = n % divisor1 == 0, b = n % divisor2 == 0;
-        return a && b ? swatchBoth : a ? swatch1 : b ? swatch2 : 5;
-    }
-};
-
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,7 +55,9 @@ protected:
         environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
         program_.reset();
         program_ = std::make_unique<Process>(TROMPILA_BINARY, environment);
-        ASSERT_TRUE(WaitFor([this] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }))
+        // A loaded machine starts the program, and its accessibility bus,
+        // in seconds.
+        ASSERT_TRUE(WaitFor([this] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, 20s))
             << "no window titled TROMPILA";
         origin_ = desktop_->ClientOrigin(window_);
         if (accessible) {
@@ -185,17 +164,7 @@ protected:
         return label ? label->name : "";
     }
 
-    std::optional<Rule> ReadRule() const
-    {
-        static const std::regex sentence("Coloriez en (\\w+) les multiples de (\\d), en (\\w+) les multiples de (\\d) "
-                                         "et en (\\w+) les multiples des deux à la fois\\.");
-        std::smatch m;
-        const std::string text = Instruction();
-        if (!std::regex_match(text, m, sentence))
-            return std::nullopt;
-        return Rule{std::stoi(m[2]), std::stoi(m[4]), swatchOfWord.at(m[1]), swatchOfWord.at(m[3]),
-                    swatchOfWord.at(m[5])};
-    }
+    std::optional<Rule> ReadRule() const { return Rule::Of(Instruction()); }
 
     // Presses Nouvelle liste and waits for ten numbers and a rule.
     std::pair<std::vector<int>, Rule> NewExercise()
@@ -578,6 +547,8 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !desktop_->CardinalProperty(0, "_NET_SUPPORTING_WM_CHECK").empty(); }))
             << "openbox did not start";
         Start(environment, accessible);
+        if (HasFatalFailure())
+            return;
         // The window manager frames the window and the program then puts the
         // frame in its place: the client area settles after the window maps.
         Point settled{-1, -1};

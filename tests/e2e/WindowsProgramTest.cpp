@@ -9,6 +9,7 @@
 // CTest runs every test at each screen density in a prefix of its own
 // (e2e/Wine.h).
 #include "e2e/Desktop.h"
+#include "e2e/Facts.h"
 #include "e2e/Keyboard.h"
 #include "e2e/Wine.h"
 
@@ -17,7 +18,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,34 +43,6 @@ struct Window {
 int Scaled(int pixels) { return (pixels * Dpi() + 48) / 96; }
 
 bool Dark(const Rgb& c) { return c.r + c.g + c.b < 3 * 100; }
-
-const Rgb white{255, 255, 255};
-const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, white};
-const std::map<std::string, int> swatchOfWord{{"rouge", 0}, {"vert", 1}, {"jaune", 2}, {"rose", 3}, {"bleu", 4}};
-const std::string bravo = "Bravo !";
-const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
-
-struct Rule {
-    int divisor1, divisor2, swatch1, swatch2, swatchBoth;
-    int SwatchFor(int n) const
-    {
-        const bool a = n % divisor1 == 0, b = n % divisor2 == 0;
-        return a && b ? swatchBoth : a ? swatch1 : b ? swatch2 : 5;
-    }
-};
-
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        output += buffer.data();
-    pclose(pipe);
-    return output;
-}
 
 // Listens, as a screen reader does, for the names that the program
 // announces as changed (window_probe events), from its start until it is
@@ -179,7 +151,8 @@ protected:
     {
         const std::string output =
             Shell("LC_ALL=C.UTF-8 DISPLAY=" + desktop_->DisplayName() +
-                  " timeout -k 2 20 " WINE " '" WINDOW_PROBE "' " + arguments + " 2>/dev/null; echo \"status $?\"");
+                  " timeout -k 2 20 " WINE " '" WINDOW_PROBE "' " + arguments + " 2>/dev/null; echo \"status $?\"")
+                .second;
         const auto last = output.rfind("status ");
         if (last == std::string::npos || output.compare(last, 10, "status 124") == 0)
             ADD_FAILURE() << "window_probe " << arguments << " did not answer within 20 s";
@@ -285,14 +258,9 @@ protected:
 
     std::optional<Rule> ReadRule() const
     {
-        static const std::regex sentence("Coloriez en (\\w+) les multiples de (\\d), en (\\w+) les multiples de (\\d) "
-                                         "et en (\\w+) les multiples des deux à la fois\\.");
-        for (const Window& label : Children("Static")) {
-            std::smatch m;
-            if (std::regex_match(label.text, m, sentence))
-                return Rule{std::stoi(m[2]), std::stoi(m[4]), swatchOfWord.at(m[1]), swatchOfWord.at(m[3]),
-                            swatchOfWord.at(m[5])};
-        }
+        for (const Window& label : Children("Static"))
+            if (auto rule = Rule::Of(label.text))
+                return rule;
         return std::nullopt;
     }
 
@@ -503,8 +471,7 @@ TEST_F(WindowsProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
 
 TEST_F(WindowsProgramTest, RestingThePointerOnACellShowsItsHint)
 {
-    EXPECT_TRUE(HintAfterResting(Cells()[7].Center(), "Cliquez sur chaque nombre que vous voulez colorier"))
-        << "no tool tip with the cell's hint";
+    EXPECT_TRUE(HintAfterResting(Cells()[7].Center(), cellHint)) << "no tool tip with the cell's hint";
 }
 
 // A double click on a painted cell leaves it as the screen showed it: its
@@ -530,7 +497,7 @@ TEST_F(WindowsProgramTest, ADoubleClickLeavesAPaintedCellAsItWas)
 // moves left and shows whole, as read from the screen.
 TEST_F(WindowsProgramTest, AHintByTheScreensRightEdgeShowsWhole)
 {
-    const std::string hint = "Cliquez sur la couleur que vous voulez utiliser";
+    const std::string& hint = swatchHint;
     const int screenWidth = desktop_->Capture().Width();
     const int margin = Scaled(10);
     desktop_->MoveWindow(window_, {screenWidth - desktop_->ClientSize(window_).x - margin, Scaled(40)});
@@ -724,11 +691,10 @@ TEST_F(WindowsProgramTest, ClicksOnTheEdgeOfABoxCount)
     NewExercise();
     const auto cells = Cells();
     ASSERT_EQ(cells.size(), 10U);
-    const char* const names[] = {"Rouge", "Vert", "Jaune", "Rose", "Bleu", "Aucune (blanc)"};
     const auto swatches = Swatches();
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         desktop_->Click({swatches[i].left + 1, swatches[i].top + (swatches[i].bottom - swatches[i].top) / 2});
-        EXPECT_TRUE(WaitFor([&] { return Control("Static", names[i]).has_value(); }, 3s)) << names[i];
+        EXPECT_TRUE(WaitFor([&] { return Control("Static", choiceTexts[i]).has_value(); }, 3s)) << choiceTexts[i];
     }
     const int width = cells[0].right - cells[0].left, height = cells[0].bottom - cells[0].top;
     const int swatchWidth = swatches[0].right - swatches[0].left, swatchHeight = swatches[0].bottom - swatches[0].top;
@@ -754,13 +720,12 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         EXPECT_EQ(h.role, 43) << "a push button";
         EXPECT_EQ(h.state & 0x40, 0) << "not read-only text";
         EXPECT_EQ(h.value, "") << "its number is its name already";
-        EXPECT_EQ(h.description, "Cliquez sur chaque nombre que vous voulez colorier");
+        EXPECT_EQ(h.description, cellHint);
         EXPECT_EQ(h.action, "Colorier");
     }
-    const char* const colors[] = {"rouge", "vert", "jaune", "rose", "bleu", "blanc"};
     const auto swatches = Swatches();
     for (std::size_t i = 0; i < swatches.size(); ++i) {
-        EXPECT_EQ(heard[swatches[i].handle].name, colors[i]);
+        EXPECT_EQ(heard[swatches[i].handle].name, swatchWords[i]);
         EXPECT_EQ(heard[swatches[i].handle].role, 45) << "a radio button";
         EXPECT_EQ(heard[swatches[i].handle].action, "Choisir");
     }
@@ -777,15 +742,15 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
     Paint(cells, 0, wrong);
     ASSERT_TRUE(WaitFor([&] { return !changes.Heard().empty(); }, 5s)) << "no change announced";
     std::this_thread::sleep_for(500ms);
-    const std::string painted = cells[0].text + ", " + colors[wrong];
+    const std::string painted = cells[0].text + ", " + swatchWords[static_cast<std::size_t>(wrong)];
     // The order in which a listener in another program hears them is not
     // the program's to keep.
     const auto sorted = [](std::vector<std::pair<std::string, std::string>> heard) {
         std::sort(heard.begin(), heard.end());
         return heard;
     };
-    const char* const choices[] = {"Rouge", "Vert"};
-    EXPECT_EQ(sorted(changes.Heard()), sorted({{choice, choices[wrong]}, {cells[0].handle, painted}}))
+    EXPECT_EQ(sorted(changes.Heard()),
+              sorted({{choice, choiceTexts[static_cast<std::size_t>(wrong)]}, {cells[0].handle, painted}}))
         << "the choice and the painted cell, each once";
     EXPECT_EQ(Accessibles()[cells[0].handle].name, painted);
 
@@ -794,11 +759,13 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value());
     desktop_->Click(box->button.Center());
-    std::vector<std::pair<std::string, std::string>> expected{{choice, choices[wrong]}, {cells[0].handle, painted}};
+    std::vector<std::pair<std::string, std::string>> expected{{choice, choiceTexts[static_cast<std::size_t>(wrong)]},
+                                                              {cells[0].handle, painted}};
     for (std::size_t i = 0; i < 10; ++i) {
         const int swatch = rule.SwatchFor(numbers[i]);
         if (i == 0 ? swatch != wrong : swatch != 5)
-            expected.emplace_back(cells[i].handle, cells[i].text + ", " + colors[swatch]);
+            expected.emplace_back(cells[i].handle,
+                                  cells[i].text + ", " + swatchWords[static_cast<std::size_t>(swatch)]);
     }
     EXPECT_TRUE(WaitFor([&] { return changes.Heard().size() >= expected.size(); }, 5s));
     std::this_thread::sleep_for(500ms);

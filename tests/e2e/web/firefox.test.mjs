@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
-import { colors, correction, pageUrl, swatchWords, wordFor } from './program.mjs';
+import { bravo, colors, correction, pageUrl, ruleOf, swatchWords, wordFor } from './program.mjs';
 import { settledFocus, solveWithKeys } from './keys.mjs';
 import { assertInstructionWhole, decodePng, instructionOnScreen } from './screen.mjs';
 
@@ -39,12 +39,6 @@ async function shown(tab) {
       .map((input) => [input.getAttribute('aria-label'), place(input)]));
     return { instruction, cells, swatches };
   });
-}
-
-function ruleOf(instruction) {
-  const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples des deux à la fois\./
-    .exec(instruction);
-  return match && { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] };
 }
 
 async function clickButton(tab, caption) {
@@ -112,7 +106,7 @@ describe('in Firefox', () => {
       }
       await clickButton(tab, 'Contrôler');
       await tab.waitForSelector('#box[open] .text', { visible: true });
-      assert.equal(await tab.$eval('#box .text', (element) => element.textContent), 'Bravo !');
+      assert.equal(await tab.$eval('#box .text', (element) => element.textContent), bravo);
       await clickButton(tab, 'OK');
       await tab.waitForSelector('#box:not([open])');
 
@@ -129,7 +123,7 @@ describe('in Firefox', () => {
         await tab.keyboard.up('Shift');
       };
       const solved = await solveWithKeys(tab, press);
-      assert.equal(solved.verdict, 'Bravo !');
+      assert.equal(solved.verdict, bravo);
       assert.equal(await settledFocus(tab, 'Nouvelle liste'), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
       ({ cells } = await shown(tab));
       assert.deepEqual(await cellColors(tab, cells), solved.words.map((word) => colors[word]),

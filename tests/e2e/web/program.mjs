@@ -16,6 +16,14 @@ export const colors = { rouge: [255, 0, 0], vert: [0, 255, 0], jaune: [255, 255,
   bleu: [0, 255, 255], blanc: [255, 255, 255] };
 export const swatchWords = ['rouge', 'vert', 'jaune', 'rose', 'bleu', 'blanc'];
 export const correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+export const bravo = 'Bravo !';
+
+// The rule an instruction states, or null for any other text.
+export function ruleOf(instruction) {
+  const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples des deux à la fois\./
+    .exec(instruction);
+  return match && { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] };
+}
 
 let browser = null;
 export async function browserStarted() {
@@ -51,10 +59,7 @@ export async function shown(tab) {
     .find((text) => text.startsWith('Coloriez en ')) || '';
   const cells = tab.getByRole('button', { name: /^(\d+|case vide), / });
   const numbers = (await cells.evaluateAll((boxes) => boxes.map((box) => box.value))).map(Number);
-  const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples des deux à la fois\./
-    .exec(instruction);
-  const rule = match && { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] };
-  return { instruction, numbers, rule, cells };
+  return { instruction, numbers, rule: ruleOf(instruction), cells };
 }
 
 // The color word a number takes under a rule.

@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
 import {
-  cellColors, closeBrowser, colors, correction, newExercise, open, paint, pageUrl, shown, swatchWords, wordFor,
+  bravo, cellColors, closeBrowser, colors, correction, newExercise, open, paint, pageUrl, ruleOf, shown, swatchWords,
+  wordFor,
 } from './program.mjs';
 import { settledFocus, solveWithKeys } from './keys.mjs';
 import {
@@ -77,7 +78,7 @@ describe('the page is the window', () => {
     const painted = await cellColors(tab);
     await tab.getByRole('button', { name: 'Contrôler' }).click();
     const box = tab.getByRole('dialog');
-    assert.equal(await box.locator('.text').textContent(), 'Bravo !');
+    assert.equal(await box.locator('.text').textContent(), bravo);
     await box.getByRole('button', { name: 'OK' }).click();
     assert.deepEqual(await cellColors(tab), painted, "the pupil's colors stay");
   }));
@@ -209,7 +210,7 @@ for (const { scale, dark } of [{ scale: 1, dark: false }, { scale: 1.5, dark: fa
 describe('without a mouse', () => {
   it('is solved to Bravo ! with the keyboard alone, the paint read from the screen', () => withPage({}, async (tab) => {
     const { verdict, words } = await solveWithKeys(tab, (key) => tab.keyboard.press(key));
-    assert.equal(verdict, 'Bravo !');
+    assert.equal(verdict, bravo);
     assert.equal(await tab.locator('#box[open]').count(), 0, 'Enter closed the box');
     assert.equal(await settledFocus(tab, 'Nouvelle liste'), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
     assert.deepEqual(await cellColors(tab), words.map((word) => colors[word]));
@@ -240,9 +241,8 @@ describe('without a mouse', () => {
     await act(await named('button', 'Nouvelle liste'));
     await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
     const text = (await nodes()).find((n) => n.role.value === 'StaticText' && n.name.value.startsWith('Coloriez'));
-    const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les/
-      .exec(text.name.value);
-    const rule = { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] };
+    const rule = ruleOf(text.name.value);
+    assert.ok(rule, `the instruction reads "${text.name.value}"`);
     const group = await named('radiogroup', 'Couleurs');
     const cells = (await nodes()).filter((n) => n.role.value === 'button' && /^\d+, blanc$/.test(n.name.value));
     assert.equal(cells.length, 10);
@@ -261,7 +261,7 @@ describe('without a mouse', () => {
     }
     await act(await named('button', 'Contrôler'));
     await tab.locator('#box[open]').waitFor();
-    await named('StaticText', 'Bravo !');
+    await named('StaticText', bravo);
     await act(await named('button', 'OK'));
     await tab.locator('#box:not([open])').waitFor({ state: 'attached' });
     assert.equal(await tab.locator('#box[open]').count(), 0);

@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
-import { browserStarted, closeBrowser, colors, pageUrl, shown, wordFor } from './program.mjs';
+import { bravo, browserStarted, closeBrowser, colors, pageUrl, shown, wordFor } from './program.mjs';
 import { decodePng, distance, readText } from './screen.mjs';
 
 after(closeBrowser);
@@ -162,7 +162,7 @@ for (const screen of screens.filter((s) => s.hasTouch && s.fits).slice(0, 2)) {
       await tap(tab, tab.getByRole('button', { name: 'Contrôler' }));
       const box = tab.getByRole('dialog');
       await box.waitFor();
-      assert.equal(await box.locator('.text').textContent(), 'Bravo !');
+      assert.equal(await box.locator('.text').textContent(), bravo);
       await tap(tab, box.getByRole('button', { name: 'OK' }));
       await box.waitFor({ state: 'hidden' });
     }));
