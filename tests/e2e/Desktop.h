@@ -4,8 +4,13 @@
 // per test program and stopped with it. The program under test is started
 // on it as a separate process and used only from outside: the mouse
 // (xdotool), the screen's pixels, window properties, and what the window
-// tells a screen reader (AT-SPI).
+// tells a screen reader (AT-SPI). The X11 side is in Desktop.cpp, the
+// accessibility side in Accessibility.cpp; starting processes is
+// Process.h's, reading the screen's pixels and words Screen.h's.
 #pragma once
+
+#include "e2e/Process.h"
+#include "e2e/Screen.h"
 
 #include <sys/types.h>
 
@@ -18,58 +23,6 @@
 #include <vector>
 
 namespace e2e {
-
-using namespace std::chrono_literals;
-
-// Polls until the predicate holds or the time is up; says which.
-bool WaitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = 10s);
-
-// Runs a command line through the shell: its exit status (-1 where it could
-// not run or did not exit) and what it printed on its standard output.
-std::pair<int, std::string> Shell(const std::string& command);
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-std::string ToString(const Rgb& color);
-inline void PrintTo(const Rgb& color, std::ostream* out) { *out << ToString(color); }
-
-struct Point {
-    int x = 0, y = 0;
-};
-
-struct Rect {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-class Screenshot {
-public:
-    Screenshot(int width, int height, std::vector<Rgb> pixels);
-    Rgb At(int x, int y) const { return pixels_.at(static_cast<std::size_t>(y * width_ + x)); }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    void SavePpm(const std::string& path) const;
-
-private:
-    int width_, height_;
-    std::vector<Rgb> pixels_;
-};
-
-// The pixels of an area of the screen that change from one picture to the
-// next with a contrast of at least 3:1 (WCAG's, for what must be seen,
-// such as a focus ring).
-int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect& area);
-
-// The text that OCR (tesseract, in French) reads in one line of the
-// screen, as a person reads it off the pixels; allowed, when given, limits
-// the characters it may see (digits, say). Spaces at either end are cut.
-// The line is brought to about 120 pixels high, which suits tesseract, or
-// to height where one is given (reading again at another size tells a
-// misread glyph from a missing one).
-std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0);
-// How many characters (bytes) must change to turn one text into the other.
-std::size_t Distance(const std::string& a, const std::string& b);
 
 // One node of an application's accessibility tree, copied out.
 struct Accessible {
@@ -180,32 +133,6 @@ private:
     pid_t xvfb_ = -1;
     pid_t busDaemon_ = -1;
     void* x_ = nullptr;  // Display*
-};
-
-// A program started on the desktop, killed if still running when destroyed.
-// Its environment is this process's with each "NAME=value" set and each
-// bare "NAME" removed.
-class Process {
-public:
-    Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr = false,
-            const std::vector<std::string>& arguments = {});
-    ~Process();
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    // The exit status once the process has ended, or nothing after timeout.
-    // A process killed by a signal reports 128 + the signal number.
-    std::optional<int> Wait(std::chrono::milliseconds timeout = 10s);
-    bool Running();
-    bool DumpedCore() const { return coreDumped_; }
-    std::string Stderr();
-
-private:
-    pid_t pid_ = -1;
-    int stderrPipe_ = -1;
-    std::optional<int> status_;
-    bool coreDumped_ = false;
 };
 
 }  // namespace e2e

@@ -155,7 +155,12 @@ protected:
                 .second;
         const auto last = output.rfind("status ");
         if (last == std::string::npos || output.compare(last, 10, "status 124") == 0)
-            ADD_FAILURE() << "window_probe " << arguments << " did not answer within 20 s";
+            ADD_FAILURE() << "window_probe " << arguments << " did not answer within 20 s"
+                          << (arguments.rfind("press ", 0) == 0
+                                  ? " (on a heavily loaded machine the program's accessible objects, reached "
+                                    "across processes through Wine's COM, can stop answering for good while its "
+                                    "window still works; the same program passes on a quiet one)"
+                                  : "");
         return output.substr(0, last == std::string::npos ? output.size() : last);
     }
 

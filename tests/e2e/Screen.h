@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The screen as end-to-end tests read it back: pictures of it, the pixels
+// that change, and the words that OCR reads off them.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+std::string ToString(const Rgb& color);
+inline void PrintTo(const Rgb& color, std::ostream* out) { *out << ToString(color); }
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+class Screenshot {
+public:
+    Screenshot(int width, int height, std::vector<Rgb> pixels);
+    Rgb At(int x, int y) const { return pixels_.at(static_cast<std::size_t>(y * width_ + x)); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SavePpm(const std::string& path) const;
+
+private:
+    int width_, height_;
+    std::vector<Rgb> pixels_;
+};
+
+// The pixels of an area of the screen that change from one picture to the
+// next with a contrast of at least 3:1 (WCAG's, for what must be seen,
+// such as a focus ring).
+int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect& area);
+
+// The text that OCR (tesseract, in French) reads in one line of the
+// screen, as a person reads it off the pixels; allowed, when given, limits
+// the characters it may see (digits, say). Spaces at either end are cut.
+// The line is brought to about 120 pixels high, which suits tesseract, or
+// to height where one is given (reading again at another size tells a
+// misread glyph from a missing one).
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0);
+// How many characters (bytes) must change to turn one text into the other.
+std::size_t Distance(const std::string& a, const std::string& b);
+
+}  // namespace e2e
