@@ -22,6 +22,11 @@ namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
 
+// A window read back may be gone by the time it is asked about (a program
+// ending, a tool tip closing): the read comes back empty, which the caller
+// takes as it is, instead of Xlib's ending the test program.
+int IgnoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 // ---- Desktop --------------------------------------------------------------
@@ -65,6 +70,7 @@ Desktop::Desktop()
 
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", bus_.c_str(), 1);
+    XSetErrorHandler(IgnoreVanishedWindows);
     x_ = XOpenDisplay(display_.c_str());
     if (x_ == nullptr)
         throw std::runtime_error("cannot open " + display_);
@@ -76,6 +82,7 @@ Desktop::~Desktop() { Stop(); }
 
 void Desktop::Stop()
 {
+    windowManager_.reset();
     if (x_ != nullptr) {
         atspi_exit();
         XCloseDisplay(X(x_));
@@ -86,6 +93,18 @@ void Desktop::Stop()
     StopGroup(xvfb_);
     xvfb_ = -1;
     WaitFor([] { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }, 3s);
+}
+
+::testing::AssertionResult Desktop::StartWindowManager()
+{
+    if (!windowManager_) {
+        windowManager_ = std::make_unique<Process>("openbox", std::vector<std::string>{"DISPLAY=" + display_});
+        if (!WaitFor([&] { return !CardinalProperty(0, "_NET_SUPPORTING_WM_CHECK").empty(); }))
+            return ::testing::AssertionFailure() << "openbox did not start";
+    }
+    if (!windowManager_->Running())
+        return ::testing::AssertionFailure() << "openbox ended with status " << windowManager_->Wait(0ms).value_or(-1);
+    return ::testing::AssertionSuccess();
 }
 
 Screenshot Desktop::Capture() const

@@ -14,9 +14,12 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,6 +53,12 @@ public:
 
     const std::string& DisplayName() const { return display_; }
     const std::string& BusAddress() const { return bus_; }
+
+    // Starts a window manager (openbox) on the desktop for the rest of its
+    // life, as a pupil's desktop has one, unless one runs already; whether
+    // one runs. Programs started afterwards are framed and given the
+    // keyboard focus.
+    ::testing::AssertionResult StartWindowManager();
 
     Screenshot Capture() const;
     // The screen once the area has stopped changing (alike in two captures
@@ -132,6 +141,7 @@ private:
     std::string bus_;
     pid_t xvfb_ = -1;
     pid_t busDaemon_ = -1;
+    std::unique_ptr<Process> windowManager_;
     void* x_ = nullptr;  // Display*
 };
 

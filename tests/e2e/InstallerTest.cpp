@@ -4,7 +4,7 @@
 // at its place and started, then removed silently, leaving nothing behind;
 // and the Windows Installer package, as a school's network deploys it.
 #include "e2e/Desktop.h"
-#include "e2e/Wine.h"
+#include "e2e/wine/Wine.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ protected:
     void RunAndQuit()
     {
         Desktop& desktop = Desktop::Get();
-        Process windowManager("openbox", {"DISPLAY=" + desktop.DisplayName()});
+        ASSERT_TRUE(desktop.StartWindowManager());
         Process program("wine", {"DISPLAY=" + desktop.DisplayName(), "WINEPREFIX=" + prefix_.string()}, false,
                         {"C:\\Program Files\\TROMPILA\\trompila.exe"});
         unsigned long window = 0;

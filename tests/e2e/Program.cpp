@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "e2e/Program.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+namespace e2e {
+
+std::vector<std::uint32_t> IconPixels(const std::string& xpm, int size)
+{
+    // "32 32 16 1", then 16 "<key> c #RRGGBB", then the rows.
+    std::ifstream in(xpm);
+    std::vector<std::string> strings;
+    for (std::string line; std::getline(in, line);)
+        if (const auto open = line.find('"'); open != std::string::npos)
+            strings.push_back(line.substr(open + 1, line.rfind('"') - open - 1));
+    constexpr std::size_t colors = 16, side = 32;
+    if (strings.size() != 1 + colors + side) {
+        ADD_FAILURE() << xpm << " is not a 32-by-32 picture of 16 colors";
+        return {};
+    }
+    std::map<char, std::uint32_t> palette;
+    for (std::size_t i = 1; i <= colors; ++i)
+        palette[strings[i][0]] =
+            0xFF000000U | static_cast<std::uint32_t>(std::stoul(strings[i].substr(5), nullptr, 16));
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(
+                palette[strings[1 + colors + static_cast<std::size_t>(y) * side / static_cast<std::size_t>(size)]
+                               [static_cast<std::size_t>(x) * side / static_cast<std::size_t>(size)]]);
+    return pixels;
+}
+
+void ProgramTest::SetUp()
+{
+    program_ = StartProgram();
+    ASSERT_TRUE(program_->Started());
+}
+
+void ProgramTest::TearDown()
+{
+    if (HasFailure() && program_) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::create_directories(E2E_ARTIFACTS);
+        const std::string path = std::string(E2E_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name() +
+                                 program_->Variant() + ".ppm";
+        Screen().Capture().SavePpm(path);
+        std::cout << "Screenshot of the failure: " << path << "\n";
+    }
+    program_.reset();
+}
+
+void ProgramTest::Click(const Rect& place) const
+{
+    Screen().Click({place.left + place.width / 2, place.top + place.height / 2});
+}
+
+std::pair<std::vector<int>, Rule> ProgramTest::NewExercise() const
+{
+    Click("Nouvelle liste");
+    Screen().MoveMouse(Program().Away());
+    return ShownExercise();
+}
+
+std::string ProgramTest::Instruction() const
+{
+    for (const std::string& label : Program().Labels())
+        if (label.starts_with("Coloriez en "))
+            return label;
+    return "";
+}
+
+std::pair<std::vector<int>, Rule> ProgramTest::ShownExercise() const
+{
+    std::vector<int> numbers;
+    std::optional<Rule> rule;
+    EXPECT_TRUE(WaitFor([&] {
+        numbers = Program().Numbers();
+        rule = Rule::Of(Instruction());
+        return numbers.size() == 10 && rule.has_value() && Program().Shown("Contrôler") == true;
+    })) << "the window shows no whole exercise; its instruction: \""
+        << Instruction() << "\", " << numbers.size() << " numbers";
+    return {numbers, rule.value_or(Rule{2, 3, 0, 1, 2})};
+}
+
+void ProgramTest::Paint(int cell, int swatch, std::optional<Point> onSwatch, std::optional<Point> onCell) const
+{
+    const std::vector<Rect> cells = Program().CellPlaces();
+    const Rect s = Program().SwatchPlaces().at(static_cast<std::size_t>(swatch));
+    const Rect c = cells.at(static_cast<std::size_t>(cell));
+    const auto at = [](const Rect& r, std::optional<Point> from) {
+        return from ? Point{r.left + from->x, r.top + from->y} : Point{r.left + r.width / 2, r.top + r.height / 2};
+    };
+    Screen().Click(at(s, onSwatch));
+    Screen().Click(at(c, onCell));
+    Rgb shown;
+    EXPECT_TRUE(WaitFor([&] {
+        shown = CellColors(cells)[static_cast<std::size_t>(cell)];
+        return shown == swatchColors[static_cast<std::size_t>(swatch)];
+    })) << "cell "
+        << cell << " shows " << ToString(shown) << ", not swatch " << swatch;
+}
+
+std::vector<Rgb> ProgramTest::CellColors() const { return CellColors(Program().CellPlaces()); }
+
+std::vector<Rgb> ProgramTest::CellColors(const std::vector<Rect>& cells) const
+{
+    const Screenshot shot = Screen().Capture();
+    std::vector<Rgb> colors;
+    for (const Rect& cell : cells)
+        colors.push_back(shot.At(cell.left + cell.width - Program().Scaled(8), cell.top + cell.height / 2));
+    return colors;
+}
+
+std::vector<Rgb> ProgramTest::Answer(const std::vector<int>& numbers, const Rule& rule)
+{
+    std::vector<Rgb> colors;
+    for (const int n : numbers)
+        colors.push_back(swatchColors[static_cast<std::size_t>(rule.SwatchFor(n))]);
+    return colors;
+}
+
+std::optional<ProgramUnderTest::Box> ProgramTest::WaitForBox() const
+{
+    std::optional<ProgramUnderTest::Box> box;
+    WaitFor([&] { return (box = Program().OpenBox()).has_value(); });
+    return box;
+}
+
+std::optional<Rect> ProgramTest::HintAfterResting(Point at, const std::string& hint) const
+{
+    std::optional<Rect> tip;
+    for (int step = 0; step < 12 && !tip; ++step) {
+        Screen().MoveMouse({at.x + step % 3, at.y});
+        WaitFor([&] { return (tip = Program().Hint(hint)).has_value(); }, 1s);
+    }
+    return tip;
+}
+
+int ProgramTest::Ringed(int stop, const Rect& place, int least)
+{
+    pupil_.MoveTo(stop - 1);
+    const Screenshot before = Screen().Settled(place);
+    pupil_.MoveTo(stop);
+    return Screen().ChangesFrom(before, place, least);
+}
+
+::testing::AssertionResult ProgramTest::TheKeysGoToTheWindow() const
+{
+    if (WaitFor([&] {
+            const auto active = Screen().CardinalProperty(0, "_NET_ACTIVE_WINDOW");
+            return !active.empty() && static_cast<unsigned long>(active.front()) == Program().Window();
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window never became the active one";
+}
+
+void ProgramTest::EveryFocusRingShows()
+{
+    pupil_.Press();
+    ASSERT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == true; }))
+        << "Enter on Nouvelle liste drew no exercise";
+    constexpr int cell = 5;
+    const std::vector<Rect> cells = Program().CellPlaces();
+    const Rect box = cells[cell];
+    const auto perimeter = [](const Rect& r) { return 2 * (r.width + r.height); };
+    for (int swatch = 0; swatch < 6; ++swatch) {
+        SCOPED_TRACE("a cell painted " + swatchWords[static_cast<std::size_t>(swatch)]);
+        pupil_.MoveTo(KeyboardPupil::firstSwatch + swatch);
+        pupil_.Press();
+        pupil_.MoveTo(KeyboardPupil::firstCell + cell);
+        pupil_.Press();
+        ASSERT_TRUE(WaitFor([&] { return CellColors(cells)[cell] == swatchColors[static_cast<std::size_t>(swatch)]; }));
+        EXPECT_GE(Ringed(KeyboardPupil::firstCell + cell, box, perimeter(box)), perimeter(box));
+    }
+    // A swatch's ring may leave its corners out.
+    const int corners = Program().Scaled(8);
+    const std::vector<Rect> swatches = Program().SwatchPlaces();
+    for (int swatch = 0; swatch < 6; ++swatch) {
+        SCOPED_TRACE("the swatch " + swatchWords[static_cast<std::size_t>(swatch)]);
+        const Rect& r = swatches[static_cast<std::size_t>(swatch)];
+        EXPECT_GE(Ringed(KeyboardPupil::firstSwatch + swatch, r, perimeter(r) - corners), perimeter(r) - corners);
+    }
+    const Rect quitter = Program().ButtonPlace("Quitter");
+    EXPECT_GE(Ringed(KeyboardPupil::quitter, quitter, perimeter(quitter)), perimeter(quitter)) << "Quitter";
+}
+
+}  // namespace e2e

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a pupil and a screen reader do with the program, on every platform
+// it is built for (Program.h): the mouse, the keyboard alone, the
+// accessibility interface alone; what is then read back from the screen.
+#include "e2e/Program.h"
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+TEST_F(ProgramTest, TheWindowShowsItsTitleSwatchesAndEmptyCells)
+{
+    EXPECT_EQ(Screen().WindowTitle(Program().Window()), "TROMPILA");
+    const Screenshot shot = Screen().Capture();
+    const std::vector<Rect> swatches = Program().SwatchPlaces();
+    ASSERT_EQ(swatches.size(), 6U);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(shot.At(swatches[i].left + swatches[i].width / 2, swatches[i].top + swatches[i].height / 2),
+                  swatchColors[i])
+            << "swatch " << i;
+    EXPECT_EQ(Program().CellNames(), std::vector<std::string>(10, "case vide"));
+    EXPECT_TRUE(Program().Numbers().empty());
+    EXPECT_EQ(Program().Shown("Contrôler"), false);
+    EXPECT_EQ(Instruction(), "");
+    const std::vector<std::string> labels = Program().Labels();
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "(Sélectionnez le blanc pour corriger)"), 1)
+        << "accents shown; the labels: " << testing::PrintToString(labels);
+}
+
+TEST_F(ProgramTest, NouvelleListeFillsTheCellsAndTheInstruction)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 10U) << "pairwise distinct";
+    for (const int n : numbers) {
+        EXPECT_GE(n, 11);
+        EXPECT_LE(n, 9999);
+    }
+    EXPECT_LT(rule.divisor1, rule.divisor2);
+    EXPECT_EQ(std::set<int>({rule.swatch1, rule.swatch2, rule.swatchBoth}).size(), 3U);
+    EXPECT_EQ(CellColors(), std::vector<Rgb>(10, white));
+    std::vector<std::string> names;
+    for (const int n : numbers)
+        names.push_back(std::to_string(n) + ", blanc");
+    EXPECT_EQ(Program().CellNames(), names);
+}
+
+TEST_F(ProgramTest, ASwatchThenACellPaintsExactlyThatCell)
+{
+    NewExercise();
+    std::vector<Rgb> want(10, white);
+    for (const auto& [cell, swatch] : {std::pair{0, 0}, std::pair{6, 4}, std::pair{9, 2}, std::pair{0, 5}}) {
+        Paint(cell, swatch);
+        want[static_cast<std::size_t>(cell)] = swatchColors[static_cast<std::size_t>(swatch)];
+        EXPECT_EQ(CellColors(), want);
+    }
+}
+
+TEST_F(ProgramTest, AWrongAnswerIsCorrectedAfterOkInABoxCaptionedWithTheProgramsName)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    // Cell 0 takes a color its number must not have; the rest stay white.
+    Paint(0, rule.SwatchFor(numbers[0]) == 0 ? 1 : 0);
+    const std::vector<Rgb> before = CellColors();
+
+    Click("Contrôler");
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_EQ(box->text, correction);
+    EXPECT_EQ(box->caption, "trompila");
+    EXPECT_EQ(box->button, "OK");
+    const std::string read = ReadText(Screen().Capture(), box->textArea);
+    EXPECT_LE(Distance(read, correction), 3U) << "the box reads \"" << read << "\"";
+    // While the box is open the window takes no click and nothing changes
+    // (cells 0 and 5, at the left, are not under the box).
+    Click(Program().SwatchPlaces()[4]);
+    Click(Program().CellPlaces()[5]);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(CellColors()[0], before[0]);
+    EXPECT_EQ(CellColors()[5], before[5]);
+    EXPECT_EQ(Program().Shown("Contrôler"), true);
+
+    const std::vector<Rect> cells = Program().CellPlaces();
+    Screen().Click(box->onButton);
+    EXPECT_TRUE(WaitFor([&] { return CellColors(cells) == Answer(numbers, rule); })) << "the correction is shown";
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; })) << "Contrôler is gone";
+}
+
+TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    for (int i = 0; i < 10; ++i)
+        if (const int swatch = rule.SwatchFor(numbers[static_cast<std::size_t>(i)]); swatch != 5)
+            Paint(i, swatch);
+    const std::vector<Rgb> painted = CellColors();
+
+    Click("Contrôler");
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_EQ(box->text, bravo);
+    Screen().Click(box->onButton);
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; })) << "Contrôler is gone";
+    EXPECT_EQ(CellColors(), painted) << "the pupil's colors stay";
+}
+
+TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
+{
+    const Rect cell = Program().CellPlaces()[7];
+    EXPECT_TRUE(HintAfterResting({cell.left + cell.width / 2, cell.top + cell.height / 2}, cellHint))
+        << "no tool tip reading \"" << cellHint << '"';
+}
+
+// A double click on a painted cell leaves it as the screen showed it: its
+// number is never shown selected over its paint.
+TEST_F(ProgramTest, ADoubleClickLeavesAPaintedCellAsItWas)
+{
+    NewExercise();
+    Paint(2, 2);
+    const Rect cell = Program().CellPlaces()[2];
+    const Rect around{cell.left - 4, cell.top - 4, cell.width + 8, cell.height + 8};
+    Screen().MoveMouse(Program().Away());
+    const Screenshot before = Screen().Settled(around);
+    Screen().DoubleClick({cell.left + cell.width / 2, cell.top + cell.height / 2});
+    Screen().MoveMouse(Program().Away());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(ChangedPixels(before, Screen().Settled(around), around), 0);
+}
+
+// By the screen's right edge the white swatch's hint, which would pass it,
+// moves left and shows whole, as read from the screen.
+TEST_F(ProgramTest, AHintByTheScreensRightEdgeShowsWhole)
+{
+    const int screenWidth = Screen().Capture().Width();
+    const unsigned long window = Program().Window();
+    Screen().MoveWindow(window,
+                        {screenWidth - Screen().ClientSize(window).x - Program().Scaled(10), Program().Scaled(40)});
+    ASSERT_TRUE(WaitFor([&] {
+        const int right = Screen().ClientOrigin(window).x + Screen().ClientSize(window).x;
+        return right > screenWidth - Program().Scaled(20) && right <= screenWidth;
+    })) << "the window did not move to the screen's right edge";
+    const Rect white = Program().SwatchPlaces().back();
+    const std::optional<Rect> tip =
+        HintAfterResting({white.left + white.width / 2, white.top + white.height / 2}, swatchHint);
+    ASSERT_TRUE(tip) << "no tool tip reading \"" << swatchHint << '"';
+    EXPECT_GE(tip->left, 0);
+    EXPECT_LE(tip->left + tip->width, screenWidth) << "the hint passes the screen's right edge";
+    const std::string read = ReadText(Screen().Capture(), *tip);
+    EXPECT_LE(Distance(read, swatchHint), 3U) << "the hint reads \"" << read << '"';
+    EXPECT_LE(Distance(read.substr(read.size() - std::min<std::size_t>(read.size(), 8)), "utiliser"), 1U)
+        << "the hint reads \"" << read << "\", not to its last word";
+}
+
+TEST_F(ProgramTest, QuitterEndsTheProgramWithExitCodeZero)
+{
+    NewExercise();
+    Paint(2, 3);
+    Click("Quitter");
+    EXPECT_EQ(Program().Running().Wait(20s), std::optional<int>(0));
+}
+
+TEST_F(ProgramTest, ACloseRequestFromTheWindowSystemEndsItWithExitCodeZero)
+{
+    NewExercise();
+    Screen().SendDeleteWindow(Program().Window());
+    EXPECT_EQ(Program().Running().Wait(20s), std::optional<int>(0)) << "closed at once, no question asked";
+}
+
+// The keyboard alone, as a pupil without a mouse plays: Tab and Shift+Tab
+// to move, Space and Enter to press, each move checked on what a screen
+// reader says has the focus; the paint read back from the screen.
+TEST_F(ProgramTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
+{
+    ASSERT_TRUE(TheKeysGoToTheWindow());
+    ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    pupil_.Press();
+    const auto [numbers, rule] = ShownExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    ASSERT_TRUE(pupil_.Paint(numbers, [&rule](int n) { return rule.SwatchFor(n); }));
+    const std::vector<Rect> cells = Program().CellPlaces();
+    EXPECT_TRUE(WaitFor([&] { return CellColors(cells) == Answer(numbers, rule); })) << "the screen shows the paint";
+    Screen().Keys({"Return"});
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_EQ(box->text, bravo);
+    Screen().Keys({"Return"});
+    EXPECT_TRUE(WaitFor([&] { return !Program().OpenBox(); })) << "Enter closed the box";
+    EXPECT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    Screen().Keys({"space", "space"});
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == true; }));
+    EXPECT_TRUE(Program().Running().Running()) << "two presses after the verdict do not end the program";
+}
+
+// A whole exercise through the accessibility interface alone, as a screen
+// reader does it from another program: the swatches as radio buttons and
+// the cells as buttons, each pressed by its action, the choice checked,
+// the choice and each painted cell announced; the verdict's box closed as
+// a screen reader's user does.
+TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
+{
+    ASSERT_TRUE(Program().Press("Nouvelle liste"));
+    const auto [numbers, rule] = ShownExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    // What the new list announced came before; only the painting's
+    // announcements count below.
+    const auto listener = Program().Listen();
+    listener->Heard();
+    int chosen = -1;
+    for (const int number : numbers) {
+        const int swatch = rule.SwatchFor(number);
+        if (swatch == 5)
+            continue;
+        const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
+        SCOPED_TRACE(std::to_string(number) + " " + word);
+        const auto actions = Program().Actions(word);
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), "Choisir"), 1) << testing::PrintToString(actions);
+        ASSERT_TRUE(Program().Press(word));
+        EXPECT_TRUE(WaitFor([&] { return Program().Checked(word); })) << "the swatch is checked";
+        const std::string cell = std::to_string(number) + ", blanc";
+        const auto cellActions = Program().Actions(cell);
+        EXPECT_EQ(std::count(cellActions.begin(), cellActions.end(), "Colorier"), 1)
+            << testing::PrintToString(cellActions);
+        ASSERT_TRUE(Program().Press(cell));
+        const std::string painted = std::to_string(number) + ", " + word;
+        EXPECT_TRUE(WaitFor([&] { return Program().Named(painted); })) << "no cell is called \"" << painted << '"';
+        // The choice is announced where it changes.
+        const bool newChoice = swatch != chosen;
+        chosen = swatch;
+        std::vector<std::string> heard;
+        EXPECT_TRUE(WaitFor([&] {
+            const auto now = listener->Heard();
+            heard.insert(heard.end(), now.begin(), now.end());
+            return std::count(heard.begin(), heard.end(), painted) == 1 &&
+                   (!newChoice ||
+                    std::count(heard.begin(), heard.end(), choiceTexts[static_cast<std::size_t>(swatch)]) >= 1);
+        })) << "heard: "
+            << testing::PrintToString(heard);
+    }
+    ASSERT_TRUE(Program().Press("Contrôler"));
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_EQ(box->text, bravo);
+    Program().AnswerBox();
+    EXPECT_TRUE(WaitFor([&] { return !Program().OpenBox(); })) << "the box stays open";
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; })) << "Contrôler is gone";
+}
+
+// The focus ring, read from the screen: the pixels of a control that
+// change, with a contrast of at least 3:1, when the focus comes to it by
+// Tab, on a cell of every paint, every swatch and a button.
+TEST_F(ProgramTest, EveryCellSwatchAndButtonShowsItsFocus)
+{
+    ASSERT_TRUE(TheKeysGoToTheWindow());
+    ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    EveryFocusRingShows();
+}
+
+}  // namespace
+}  // namespace e2e

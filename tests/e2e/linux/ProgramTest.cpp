@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What only the Linux program has to show end to end: the X window's own
+// icon, a dark desktop, what a screen reader reaches that a pupil cannot,
+// its frame under a window manager, and a start with no display.
+#include "e2e/linux/Program.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+class LinuxProgramTest : public ProgramTest {
+protected:
+    LinuxProgram& Linux() const { return static_cast<LinuxProgram&>(Program()); }
+};
+
+// A screen reader can reach every button, also one that is hidden and one
+// under the open verdict. Neither must act: no check before an exercise
+// (its divisors are still zero), no second check of a judged exercise, and
+// no new exercise drawn under the verdict.
+TEST_F(LinuxProgramTest, AScreenReadersPressOnAHiddenOrBlockedButtonDoesNothing)
+{
+    const auto pressed = [&](const std::string& button) {
+        Program().Press(button);
+        std::this_thread::sleep_for(400ms);  // a moment for whatever it would set off
+    };
+    pressed("Contrôler");
+    EXPECT_TRUE(Program().Running().Running()) << "ended with status " << Program().Running().Wait(0ms).value_or(-1);
+    ASSERT_FALSE(Program().OpenBox()) << "no verdict before any exercise";
+    EXPECT_EQ(Program().Shown("Contrôler"), false);
+    EXPECT_TRUE(Program().Numbers().empty()) << "the cells are still empty";
+
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    const std::string instruction = Instruction();
+    Paint(0, rule.SwatchFor(numbers[0]) == 0 ? 1 : 0);
+    Click("Contrôler");
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, correction);
+    pressed("Nouvelle liste");
+    pressed("Quitter");
+    EXPECT_TRUE(Program().Running().Running()) << "Quitter did not act under the verdict";
+    EXPECT_EQ(Program().Numbers(), numbers) << "no new exercise under the verdict";
+    EXPECT_EQ(Instruction(), instruction);
+    Screen().Click(box->onButton);
+
+    EXPECT_TRUE(WaitFor([&] { return CellColors() == Answer(numbers, rule); }))
+        << "the correction is that of the judged exercise";
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; }));
+    pressed("Contrôler");
+    EXPECT_FALSE(Program().OpenBox()) << "a judged exercise is not judged again";
+    EXPECT_TRUE(Program().Running().Running());
+}
+
+// Two starts of the program a moment apart, as a pupil would start it on
+// two days: the exercises differ.
+TEST_F(LinuxProgramTest, TwoStartsShowDifferentExercises)
+{
+    const auto first = NewExercise();
+    Click("Quitter");
+    ASSERT_EQ(Program().Running().Wait(), std::optional<int>(0));
+    std::this_thread::sleep_for(50ms);
+    program_.reset();
+    program_ = StartProgram();
+    ASSERT_TRUE(program_->Started());
+    const auto second = NewExercise();
+    ASSERT_EQ(first.first.size(), 10U);
+    EXPECT_NE(second.first, first.first);
+}
+
+// The title bar's icon is the speckled picture without the digit: the same
+// pixels as the window icon's source, 32 by 32.
+TEST_F(LinuxProgramTest, TheWindowIconIsTheSpeckledPictureWithoutTheDigit)
+{
+    std::vector<Desktop::Icon> icons;
+    ASSERT_TRUE(WaitFor([&] { return !(icons = Screen().WindowIcons(Program().Window())).empty(); }));
+    const auto icon = std::find_if(icons.begin(), icons.end(), [](const auto& i) { return i.width == 32; });
+    ASSERT_NE(icon, icons.end());
+    ASSERT_EQ(icon->height, 32);
+    EXPECT_TRUE(icon->argb == IconPixels(WINDOW_ICON_XPM, 32)) << "the icon's pixels differ from its picture's";
+}
+
+// On a dark desktop the window follows the dark palette, but the numbers on
+// their white or colored cells stay dark enough to read, and every focus
+// ring shows. Read from the screen alone: under GTK's theme Qt does not
+// join the accessibility bus.
+class DarkDesktopTest : public LinuxProgramTest {
+protected:
+    void SetUp() override
+    {
+        program_ = std::make_unique<LinuxProgram>(
+            std::vector<std::string>{"QT_QPA_PLATFORMTHEME=gtk3", "GTK_THEME=Adwaita:dark"}, false);
+        ASSERT_TRUE(program_->Started());
+        const Point origin = Linux().Origin();
+        const Rgb background = Screen().Capture().At(origin.x + 2, origin.y + 2);
+        ASSERT_LT(std::max({background.r, background.g, background.b}), 100)
+            << "the dark theme is not in force: the window is " << ToString(background);
+    }
+
+    // Pixels of the cell's inside, away from its frame, darker than mid grey.
+    int DarkPixelsIn(int cell) const
+    {
+        const Screenshot shot = Screen().Capture();
+        const Rect r = Program().CellPlaces()[static_cast<std::size_t>(cell)];
+        int dark = 0;
+        for (int y = r.top + 4; y < r.top + r.height - 4; ++y)
+            for (int x = r.left + 4; x < r.left + r.width - 4; ++x) {
+                const Rgb p = shot.At(x, y);
+                dark += std::max({p.r, p.g, p.b}) < 100 ? 1 : 0;
+            }
+        return dark;
+    }
+};
+
+TEST_F(DarkDesktopTest, TheNumbersStayDarkOnTheirLightCells)
+{
+    Click("Nouvelle liste");
+    ASSERT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == true; }));
+    ASSERT_TRUE(WaitFor([&] { return CellColors() == std::vector<Rgb>(10, white); }));
+    for (int cell = 0; cell < 10; ++cell)
+        EXPECT_GT(DarkPixelsIn(cell), 20) << "the number in white cell " << cell << " is not dark";
+    for (int swatch = 0; swatch < 5; ++swatch) {
+        Paint(swatch, swatch);
+        EXPECT_GT(DarkPixelsIn(swatch), 20) << "the number on swatch color " << swatch << " is not dark";
+    }
+}
+
+TEST_F(DarkDesktopTest, EveryCellSwatchAndButtonShowsItsFocus)
+{
+    // (with no screen reader to ask where the focus is, the program's own
+    // first focus, Nouvelle liste, is taken as it is)
+    ASSERT_TRUE(TheKeysGoToTheWindow());
+    EveryFocusRingShows();
+}
+
+// Under a window manager that draws a frame, the frame itself is 717 by 316
+// at 60,100, title bar included.
+TEST_F(LinuxProgramTest, TheOuterFrameHasTheLayoutsSizeAndPlace)
+{
+    const unsigned long window = Program().Window();
+    const std::vector<long> frame =
+        Screen().CardinalProperty(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    ASSERT_EQ(frame.size(), 4U);
+    ASSERT_GT(frame[2], 0) << "the window manager draws a title bar";
+    Point origin, size;
+    EXPECT_TRUE(WaitFor([&] {
+        origin = Screen().ClientOrigin(window);
+        size = Screen().ClientSize(window);
+        return origin.x - frame[0] == 60 && origin.y - frame[2] == 100 && size.x + frame[0] + frame[1] == 717 &&
+               size.y + frame[2] + frame[3] == 316;
+    })) << "client at "
+        << origin.x << "," << origin.y << " size " << size.x << "x" << size.y << ", frame " << frame[0] << " "
+        << frame[1] << " " << frame[2] << " " << frame[3];
+}
+
+// Where no display can be reached the program says so in one line and
+// exits with a failure status, without aborting.
+TEST(NoDisplay, TheProgramSaysItNeedsADisplayAndExitsCleanly)
+{
+    for (const std::string& display : {std::string("DISPLAY=:4242"), std::string("DISPLAY")}) {
+        SCOPED_TRACE(display);
+        Process program(TROMPILA_BINARY, {display, "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, true);
+        const auto status = program.Wait();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 1);
+        EXPECT_FALSE(program.DumpedCore());
+        const std::string message = program.Stderr();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_NE(message.find("affichage graphique"), std::string::npos) << message;
+        EXPECT_NE(message.find("display"), std::string::npos) << message;
+    }
+}
+
+}  // namespace
+}  // namespace e2e

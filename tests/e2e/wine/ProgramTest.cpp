@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What only the Windows program has to show end to end, under Wine: its
+// icon on the X window, its controls and numbers at the screen's density,
+// the instruction drawn whole by Windows' own text drawing, clicks on the
+// edges of Windows' edit boxes, and what a screen reader reads of each
+// window from another program. CTest runs every test at each density in a
+// prefix of its own (Wine.h).
+#include "e2e/wine/Program.h"
+
+#include "e2e/wine/Wine.h"
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+// The roles of Windows' accessible objects that the tests read.
+constexpr long pushButtonRole = 43, radioButtonRole = 45;
+constexpr long readOnlyState = 0x40;
+
+bool Dark(const Rgb& c) { return c.r + c.g + c.b < 3 * 100; }
+
+class WindowsProgramTest : public ProgramTest {
+protected:
+    WindowsProgram& Windows() const { return static_cast<WindowsProgram&>(Program()); }
+    int Scaled(int pixels) const { return Program().Scaled(pixels); }
+};
+
+// The X window carries the program's big icon, MAINICON, the picture with
+// the lime 6 that docks and openbox show. Which icon Windows' own title
+// bar shows (the small one, without the digit) is the widget tests' to
+// check: under Wine the X window carries only the big one. At a higher
+// density Windows asks for a larger icon (48 pixels at 144 dpi), which it
+// makes by repeating the picture's pixels.
+TEST_F(WindowsProgramTest, TheWindowCarriesTheApplicationIcon)
+{
+    const std::vector<std::uint32_t> mainIcon = IconPixels(MAIN_ICON_XPM, Scaled(32));
+    std::vector<Desktop::Icon> icons;
+    ASSERT_TRUE(WaitFor([&] { return !(icons = Screen().WindowIcons(Program().Window())).empty(); }));
+    std::ostringstream sizes;
+    for (const Desktop::Icon& icon : icons)
+        sizes << ' ' << icon.width << 'x' << icon.height;
+    EXPECT_TRUE(
+        std::any_of(icons.begin(), icons.end(), [&](const Desktop::Icon& icon) { return icon.argb == mainIcon; }))
+        << "the taskbar's picture is MAINICON's, pixel for pixel; the window's icons:" << sizes.str();
+}
+
+// Every control stands where the layout puts it, in proportion to the
+// screen's density: read from the window system, relative to "Nouvelle
+// liste" (whose own place depends on the window's frame).
+TEST_F(WindowsProgramTest, ControlsStandAtTheLayoutsPlacesAtTheScreensDensity)
+{
+    struct Place {
+        std::string what;
+        std::optional<Rect> place;
+        int left, top, width, height;  // the layout's, at 96 dpi; labels fit their text, so width 0
+    };
+    const auto cells = Program().CellPlaces();
+    const auto swatches = Program().SwatchPlaces();
+    ASSERT_EQ(cells.size(), 10U);
+    ASSERT_EQ(swatches.size(), 6U);
+    const auto at = [&](const std::string& className, const std::string& text) -> std::optional<Rect> {
+        const auto control = Windows().Control(className, text);
+        return control ? std::optional<Rect>(control->place) : std::nullopt;
+    };
+    const std::optional<Rect> debut = at("Button", "Nouvelle liste");
+    ASSERT_TRUE(debut.has_value());
+    std::vector<Place> places{
+        {"Quitter", at("Button", "Quitter"), 544, 16, 97, 25},
+        {"Contrôler", at("Button", "Contrôler"), 192, 200, 97, 25},
+        {"Label1", at("Static", "Couleur sélectionnée : "), 480, 128, 0, 0},
+        {"Label2", at("Static", "Aucune"), 480, 152, 0, 0},
+        {"Label4", at("Static", "(Sélectionnez le blanc pour corriger)"), 480, 184, 0, 0},
+    };
+    for (int i = 0; i < 10; ++i)
+        places.push_back({"cell " + std::to_string(i + 1), cells[static_cast<std::size_t>(i)], 64 + 72 * (i % 5),
+                          96 + 40 * (i / 5), 65, 34});
+    for (int i = 0; i < 6; ++i)
+        places.push_back(
+            {"swatch " + std::to_string(i + 1), swatches[static_cast<std::size_t>(i)], 480 + 24 * i, 96, 25, 23});
+    EXPECT_NEAR(debut->width, Scaled(97), 1);
+    EXPECT_NEAR(debut->height, Scaled(25), 1);
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        ASSERT_TRUE(place.place.has_value());
+        EXPECT_NEAR(place.place->left - debut->left, Scaled(place.left) - Scaled(40), 1);
+        EXPECT_NEAR(place.place->top - debut->top, Scaled(place.top) - Scaled(16), 1);
+        if (place.width > 0) {
+            EXPECT_NEAR(place.place->width, Scaled(place.width), 1);
+            EXPECT_NEAR(place.place->height, Scaled(place.height), 1);
+        }
+    }
+}
+
+// The numbers are drawn in a 19-pixel font at 96 dpi: its digits stand
+// about 13 pixels tall, and as much more at a higher density. Each cell's
+// digits read back, by OCR, as its number, whole.
+TEST_F(WindowsProgramTest, TheNumbersReadBackAtTheirSizeForTheDensity)
+{
+    NewExercise();
+    const auto cells = Windows().Cells();
+    ASSERT_EQ(cells.size(), 10U);
+    const Screenshot shot = Screen().Capture();
+    const int edge = Scaled(3);  // the sunken edge, which OCR would take for strokes
+    for (const WindowsProgram::Window& cell : cells) {
+        SCOPED_TRACE(cell.text);
+        const Rect inside{cell.place.left + edge, cell.place.top + edge, cell.place.width - 2 * edge,
+                          cell.place.height - 2 * edge};
+        int top = inside.top + inside.height, bottom = inside.top;
+        for (int y = inside.top; y < inside.top + inside.height; ++y)
+            for (int x = inside.left; x < inside.left + inside.width; ++x)
+                if (Dark(shot.At(x, y))) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_NEAR(bottom - top + 1, 13.0 * Dpi() / 96, 1.5) << "the digits' height in pixels";
+        // Every digit is there; OCR may mistake one for another now and
+        // then. Read at two sizes: a digit misread at one is read right at
+        // the other, while a missing one is missing at both.
+        std::string readings;
+        bool whole = false;
+        for (const int height : {0, 80}) {
+            const std::string read = ReadText(shot, inside, "0123456789", height);
+            readings += " \"" + read + "\"";
+            whole = whole || (read.size() == cell.text.size() && Distance(read, cell.text) <= 1);
+        }
+        EXPECT_TRUE(whole) << "read" << readings;
+    }
+}
+
+// The instruction line is drawn whole, to its final "fois.", in every new
+// exercise: OCR reads the sentence that the window holds, and its ink runs
+// to the label's end.
+TEST_F(WindowsProgramTest, TheInstructionIsDrawnWholeInEveryNewExercise)
+{
+    // OCR reads no full stop at the end of a line: the ink below answers
+    // for it.
+    const auto withoutStop = [](std::string text) {
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+        return text;
+    };
+    const auto instructionLine = [&]() -> std::optional<WindowsProgram::Window> {
+        for (const WindowsProgram::Window& label : Windows().Children("Static"))
+            if (label.text.starts_with("Coloriez en "))
+                return label;
+        return std::nullopt;
+    };
+    constexpr int exercises = 8;
+    for (int round = 0; round < exercises; ++round) {
+        SCOPED_TRACE("exercise " + std::to_string(round + 1));
+        NewExercise();
+        std::optional<WindowsProgram::Window> line;
+        std::string read;
+        const bool whole = WaitFor(
+            [&] {
+                line = instructionLine();
+                if (!line)
+                    return false;
+                read = withoutStop(ReadText(Screen().Capture(), line->place));
+                return read.ends_with("fois");
+            },
+            3s);
+        ASSERT_TRUE(line.has_value());
+        EXPECT_TRUE(whole) << "read \"" << read << "\" where the window holds \"" << line->text << "\"";
+        EXPECT_LE(Distance(read, withoutStop(line->text)), 3U) << "read \"" << read << "\"";
+        const Screenshot shot = Screen().Capture();
+        const Rect& r = line->place;
+        int rightmost = r.left;
+        for (int y = r.top; y < r.top + r.height; ++y)
+            for (int x = r.left; x < r.left + r.width + Scaled(8); ++x)
+                if (Dark(shot.At(x, y)))
+                    rightmost = std::max(rightmost, x);
+        EXPECT_GE(rightmost, r.left + r.width - Scaled(6)) << "the ink stops short of the label's end";
+        EXPECT_LT(rightmost, r.left + r.width + Scaled(2)) << "nothing is drawn past it";
+    }
+}
+
+// A click anywhere on a box counts, on its edge as in its middle: each
+// swatch at its left edge, each cell at its corners.
+TEST_F(WindowsProgramTest, ClicksOnTheEdgeOfABoxCount)
+{
+    NewExercise();
+    const auto cells = Program().CellPlaces();
+    ASSERT_EQ(cells.size(), 10U);
+    const auto swatches = Program().SwatchPlaces();
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        Screen().Click({swatches[i].left + 1, swatches[i].top + swatches[i].height / 2});
+        EXPECT_TRUE(WaitFor([&] { return Windows().Control("Static", choiceTexts[i]).has_value(); }, 3s))
+            << choiceTexts[i];
+    }
+    const int width = cells[0].width, height = cells[0].height;
+    const int swatchWidth = swatches[0].width, swatchHeight = swatches[0].height;
+    Paint(0, 0, Point{1, 1}, Point{0, 0});
+    Paint(1, 1, Point{1, swatchHeight - 1}, Point{width - 1, height - 1});
+    Paint(2, 2, Point{swatchWidth / 2, 0}, Point{width - 1, 0});
+    Paint(3, 3, Point{swatchWidth / 2, swatchHeight - 1}, Point{0, height - 1});
+}
+
+// A screen reader, reading the windows from another program, hears each
+// cell's number and color, the swatches by their colors and the buttons by
+// their captions; each change of a window's name is announced once, by
+// that window.
+TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChange)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    const auto cells = Windows().Cells();
+    std::map<std::string, WindowsProgram::Heard> heard = Windows().Accessibles();
+    for (const WindowsProgram::Window& cell : cells) {
+        SCOPED_TRACE(cell.text);
+        const WindowsProgram::Heard& h = heard[cell.handle];
+        EXPECT_EQ(h.name, cell.text + ", blanc");
+        EXPECT_EQ(h.role, pushButtonRole);
+        EXPECT_EQ(h.state & readOnlyState, 0) << "not read-only text";
+        EXPECT_EQ(h.value, "") << "its number is its name already";
+        EXPECT_EQ(h.description, cellHint);
+        EXPECT_EQ(h.action, "Colorier");
+    }
+    const auto swatches = Windows().Swatches();
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        EXPECT_EQ(heard[swatches[i].handle].name, swatchWords[i]);
+        EXPECT_EQ(heard[swatches[i].handle].role, radioButtonRole);
+        EXPECT_EQ(heard[swatches[i].handle].action, "Choisir");
+    }
+    for (const char* caption : {"Nouvelle liste", "Quitter"}) {
+        const WindowsProgram::Heard& button = heard[Windows().Control("Button", caption)->handle];
+        EXPECT_EQ(button.name, caption);
+        EXPECT_EQ(button.role, pushButtonRole);
+        EXPECT_EQ(button.action, "Appuyer");
+    }
+
+    const std::string choice = Windows().Control("Static", "Aucune")->handle;  // the selection label
+    WindowsProgram::NameChanges changes(Screen());
+    const int wrong = rule.SwatchFor(numbers[0]) == 0 ? 1 : 0;
+    Paint(0, wrong);
+    ASSERT_TRUE(WaitFor([&] { return !changes.Changes().empty(); }, 5s)) << "no change announced";
+    std::this_thread::sleep_for(500ms);
+    const std::string painted = cells[0].text + ", " + swatchWords[static_cast<std::size_t>(wrong)];
+    // The order in which a listener in another program hears them is not
+    // the program's to keep.
+    const auto sorted = [](std::vector<std::pair<std::string, std::string>> changes) {
+        std::sort(changes.begin(), changes.end());
+        return changes;
+    };
+    EXPECT_EQ(sorted(changes.Changes()),
+              sorted({{choice, choiceTexts[static_cast<std::size_t>(wrong)]}, {cells[0].handle, painted}}))
+        << "the choice and the painted cell, each once";
+    EXPECT_EQ(Windows().Accessibles()[cells[0].handle].name, painted);
+
+    // The correction renames every cell whose color it changes, once each.
+    Click("Contrôler");
+    const auto box = WaitForBox();
+    ASSERT_TRUE(box.has_value());
+    Screen().Click(box->onButton);
+    std::vector<std::pair<std::string, std::string>> expected{{choice, choiceTexts[static_cast<std::size_t>(wrong)]},
+                                                              {cells[0].handle, painted}};
+    for (std::size_t i = 0; i < 10; ++i) {
+        const int swatch = rule.SwatchFor(numbers[i]);
+        if (i == 0 ? swatch != wrong : swatch != 5)
+            expected.emplace_back(cells[i].handle,
+                                  cells[i].text + ", " + swatchWords[static_cast<std::size_t>(swatch)]);
+    }
+    EXPECT_TRUE(WaitFor([&] { return changes.Changes().size() >= expected.size(); }, 5s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(sorted(changes.Changes()), sorted(expected));
+}
+
+}  // namespace
+}  // namespace e2e
