@@ -95,11 +95,20 @@ vcl::ControlsReach TForm::Reach() const
     return reach;
 }
 
+void TForm::TellReach()
+{
+    const vcl::ControlsReach reach = Reach();
+    if (toldReach_ != reach) {
+        toldReach_ = reach;
+        peer_->SetReach(reach);
+    }
+}
+
 void TForm::Show()
 {
     visible_ = true;
     shown_ = true;
-    peer_->SetReach(Reach());
+    TellReach();
     peer_->Show();
     FocusFirst();
 }
@@ -109,7 +118,7 @@ void TForm::Show()
 void TForm::ControlFitted()
 {
     if (shown_)
-        peer_->SetReach(Reach());
+        TellReach();
 }
 
 void TForm::Close() { peer_->Close(); }

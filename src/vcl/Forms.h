@@ -23,6 +23,7 @@
 #include "vcl/System.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,9 @@ public:
 
 private:
     vcl::ControlsReach Reach() const;
+    // Tells the window what its controls reach, where that has changed
+    // since it was last told.
+    void TellReach();
 
     std::unique_ptr<vcl::FormPeer> peer_;  // goes last, after the controls that live on it
     std::vector<std::unique_ptr<TControl>> controls_;
@@ -110,6 +114,7 @@ private:
     bool showHint_ = false;
     bool visible_ = false;
     bool shown_ = false;
+    std::optional<vcl::ControlsReach> toldReach_;
 };
 
 // What a program tells the platform of itself when it starts: plain

@@ -59,6 +59,7 @@ struct ControlsReach {
     int width = 0;
     int height = 0;
     int margin = 0;
+    bool operator==(const ControlsReach&) const = default;
 };
 
 // A peer belongs to one object of the layer and is not copied.

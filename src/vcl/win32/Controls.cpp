@@ -52,10 +52,11 @@ LONG RoleFor(AccessibleRole role, ControlKind kind)
     return WindowKind(kind).role;
 }
 
-// The subclass that every control's window is given, its peer as its data.
+// The subclass that every control's window is given.
 constexpr UINT_PTR subclassId = 1;
-// The window property that holds a control window's peer (GetWindowSubclass
-// is missing from mingw-w64's import library).
+// The window property that holds a control window's peer, the one place
+// it is kept (the subclass's own data cannot be read back from outside its
+// procedure: GetWindowSubclass is missing from mingw-w64's import library).
 const wchar_t* const peerProperty = L"TrompilaControlPeer";
 
 // The whole box as the pupil sees it, sunken edge included, in the
@@ -103,8 +104,8 @@ HWND Win32ControlPeer::Handle()
         Application->Fail("CreateWindowEx " + Narrow(kind.className) + ", " + std::to_string(GetLastError()));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font(), form_.Dpi())), FALSE);
     KeepMargins();
-    SetWindowSubclass(hwnd_, Procedure, subclassId, reinterpret_cast<DWORD_PTR>(this));
     SetPropW(hwnd_, peerProperty, this);
+    SetWindowSubclass(hwnd_, Procedure, subclassId, 0);
     accessible_.Attach(hwnd_);
     UpdateTool();
     return hwnd_;
@@ -230,15 +231,15 @@ void Win32ControlPeer::SetAccessibleDescription(const String& description)
 
 void Win32ControlPeer::Focus() { SetFocus(Handle()); }
 
-LRESULT CALLBACK Win32ControlPeer::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR data)
+LRESULT CALLBACK Win32ControlPeer::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
+    // (the property is set before the subclass, and removed with it)
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, Procedure, subclassId);
         RemovePropW(hwnd, peerProperty);
         return DefSubclassProc(hwnd, message, wParam, lParam);
     }
-    return reinterpret_cast<Win32ControlPeer*>(data)->Handle(message, wParam, lParam);
+    return From(hwnd)->Handle(message, wParam, lParam);
 }
 
 // Every control's own messages: its accessible object for screen readers

@@ -50,9 +50,7 @@ public:
     static Win32ControlPeer* From(HWND hwnd);
     // The control's window, made if it is not yet.
     HWND Handle();
-    bool Made() const { return hwnd_ != nullptr; }
     TControl& Control() const { return control_; }
-    ControlKind Kind() const { return kind_; }
     TColor Background() const { return background_; }
     TColor TextColor() const { return textColor_; }
     TCursor Cursor() const { return cursor_; }
@@ -63,7 +61,7 @@ public:
     void UpdateTool();
 
 private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Room inside an edit box for the focus ring, kept after every font
     // change (which resets an edit box's margins).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,27 @@ constexpr long checkedState = 0x10;
 
 // A swatch is an edit box no wider than this, at 96 dpi; a cell is wider.
 constexpr int widestSwatch = 40;
+
+// Whether Wine's desktop process of the prefix runs. It ends a few seconds
+// after the last program of the prefix has; a program that starts while it
+// is ending is refused its window (CreateWindowEx fails with
+// ERROR_INVALID_WINDOW_HANDLE).
+bool DesktopRunning(const std::string& prefix)
+{
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream commandLine(process.path() / "cmdline");
+        std::string command;
+        std::getline(commandLine, command, '\0');
+        if (command.find("explorer.exe") == std::string::npos)
+            continue;
+        std::ifstream environment(process.path() / "environ");
+        for (std::string setting; std::getline(environment, setting, '\0');)
+            if (setting == "WINEPREFIX=" + prefix)
+                return true;
+    }
+    return false;
+}
 
 // A line as a Windows console program ends it.
 void CutLineEnd(std::string& line)
@@ -95,6 +117,12 @@ WindowsProgram::WindowsProgram()
     if (Dpi() > 96)
         setenv("TROMPILA_SCREEN", "1600x1200x24", 1);  // room for the window at 1.5 times its size
     desktop_ = &Desktop::Get();
+    const std::string prefix = std::getenv("WINEPREFIX");
+    if (!WaitFor([&] { return !DesktopRunning(prefix); }, 15s)) {
+        ADD_FAILURE() << "Wine's desktop in " << prefix
+                      << " did not end within 15 s of the last test: a program from before still runs there";
+        return;
+    }
     if (const auto framed = desktop_->StartWindowManager(); !framed) {
         ADD_FAILURE() << framed.message();
         return;
