@@ -6,9 +6,7 @@
 
 #include "e2e/Desktop.h"
 
-#include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,19 +40,7 @@ struct Rule {
     // The rule of an instruction such as "Coloriez en rouge les multiples
     // de 2, en jaune les multiples de 9 et en bleu les multiples des deux à
     // la fois."; none for any other text.
-    static std::optional<Rule> Of(const std::string& instruction)
-    {
-        static const std::regex sentence("Coloriez en (\\w+) les multiples de (\\d), en (\\w+) les multiples de (\\d) "
-                                         "et en (\\w+) les multiples des deux à la fois\\.");
-        static const std::map<std::string, int> swatchOfWord{
-            {"rouge", 0}, {"vert", 1}, {"jaune", 2}, {"rose", 3}, {"bleu", 4}};
-        std::smatch m;
-        if (!std::regex_match(instruction, m, sentence) || !swatchOfWord.contains(m[1]) ||
-            !swatchOfWord.contains(m[3]) || !swatchOfWord.contains(m[5]))
-            return std::nullopt;
-        return Rule{std::stoi(m[2]), std::stoi(m[4]), swatchOfWord.at(m[1]), swatchOfWord.at(m[3]),
-                    swatchOfWord.at(m[5])};
-    }
+    static std::optional<Rule> Of(const std::string& instruction);
 };
 
 }  // namespace e2e
