@@ -17,6 +17,8 @@ struct AccessibilityLibrary {
     HRESULT(WINAPI* createStdAccessibleObject)(HWND, LONG, REFIID, void**) = nullptr;
     LRESULT(WINAPI* lresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
     HRESULT(WINAPI* coDisconnectObject)(LPUNKNOWN, DWORD) = nullptr;
+    HRESULT(WINAPI* createStreamOnHGlobal)(HGLOBAL, BOOL, LPSTREAM*) = nullptr;
+    HRESULT(WINAPI* coMarshalInterface)(LPSTREAM, REFIID, LPUNKNOWN, DWORD, LPVOID, DWORD) = nullptr;
     BSTR(WINAPI* sysAllocStringLen)(const OLECHAR*, UINT) = nullptr;
 
     bool Loaded() const
@@ -36,6 +38,28 @@ void Find(HMODULE library, const char* name, Function& function)
                    : nullptr;
 }
 
+// Wine's COM takes an interface off its RPC server when the last stub of
+// it in the apartment goes, and waits there, on the window's thread, for
+// the calls to it still under way; a screen reader's call that arrives at
+// that moment waits for that same thread, which then hangs for good (and
+// every screen reader's call after it). A standing object, marshalled for
+// the program's life for each interface that the controls' objects serve,
+// keeps each of them on the server; Windows' own COM is not troubled by it.
+void KeepInterfacesServed(const AccessibilityLibrary& library)
+{
+    IAccessible* standing = nullptr;
+    IStream* stream = nullptr;
+    if (library.createStdAccessibleObject == nullptr || library.createStreamOnHGlobal == nullptr ||
+        library.coMarshalInterface == nullptr ||
+        FAILED(library.createStdAccessibleObject(GetDesktopWindow(), OBJID_CLIENT, IID_IAccessible,
+                                                 reinterpret_cast<void**>(&standing))))
+        return;
+    if (SUCCEEDED(library.createStreamOnHGlobal(nullptr, TRUE, &stream)))
+        for (const IID* served : {&IID_IUnknown, &IID_IDispatch, &IID_IAccessible, &IID_IOleWindow})
+            library.coMarshalInterface(stream, *served, standing, MSHCTX_LOCAL, nullptr, MSHLFLAGS_TABLESTRONG);
+    // The object and the stream are kept until the program ends.
+}
+
 const AccessibilityLibrary& Library()
 {
     static const AccessibilityLibrary library = [] {
@@ -44,11 +68,14 @@ const AccessibilityLibrary& Library()
         Find(LoadLibraryW(L"oleacc.dll"), "CreateStdAccessibleObject", loaded.createStdAccessibleObject);
         Find(GetModuleHandleW(L"oleacc.dll"), "LresultFromObject", loaded.lresultFromObject);
         Find(com, "CoDisconnectObject", loaded.coDisconnectObject);
+        Find(com, "CreateStreamOnHGlobal", loaded.createStreamOnHGlobal);
+        Find(com, "CoMarshalInterface", loaded.coMarshalInterface);
         Find(LoadLibraryW(L"oleaut32.dll"), "SysAllocStringLen", loaded.sysAllocStringLen);
         HRESULT(WINAPI * coInitializeEx)(LPVOID, DWORD) = nullptr;
         Find(com, "CoInitializeEx", coInitializeEx);
         if (coInitializeEx != nullptr)
             coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        KeepInterfacesServed(loaded);
         return loaded;
     }();
     return library;

@@ -176,12 +176,7 @@ std::string WindowsProgram::Probe(const std::string& arguments) const
             .second;
     const auto last = output.rfind("status ");
     if (last == std::string::npos || output.compare(last, 10, "status 124") == 0)
-        ADD_FAILURE() << "window_probe " << arguments << " did not answer within 20 s"
-                      << (arguments.starts_with("press ")
-                              ? " (on a heavily loaded machine the program's accessible objects, reached "
-                                "across processes through Wine's COM, can stop answering for good while its "
-                                "window still works; the same program passes on a quiet one)"
-                              : "");
+        ADD_FAILURE() << "window_probe " << arguments << " did not answer within 20 s";
     return output.substr(0, last == std::string::npos ? output.size() : last);
 }
 
