@@ -52,13 +52,12 @@ BOOL CALLBACK LoadCarriedFont(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR)
 void Dispatch(MSG& message)
 {
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    const std::wstring rootClass = root != nullptr ? ClassOf(root) : L"";
-    if (FormWindow* window = FormWindow::From(root);
-        window != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+    const bool tab = message.message == WM_KEYDOWN && message.wParam == VK_TAB;
+    if (FormWindow* window = tab ? FormWindow::From(root) : nullptr) {
         window->MoveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
         return;
     }
-    if (rootClass == L"#32770" && IsDialogMessageW(root, &message))
+    if (root != nullptr && ClassOf(root) == L"#32770" && IsDialogMessageW(root, &message))
         return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
