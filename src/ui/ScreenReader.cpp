@@ -2,6 +2,7 @@
 #include "ui/ScreenReader.h"
 
 #include "exercise/ColorCodes.h"
+#include "exercise/ExerciseState.h"
 #include "ui/Painting.h"
 #include "ui/Tfm.h"
 
@@ -28,6 +29,19 @@ String CellDescription(const TEdit& cell)
     if (const char* color = SpokenColorOf(cell.Color()))
         description += String(", ") + color;
     return description;
+}
+
+const char* const correctionHeading = "Corrigé : ";
+
+// The instruction is what a pupil asks for again wherever he is: it is the
+// window's description, and each cell's, which "where am I" reads.
+String DescribeRule(Tfm& form)
+{
+    const String& rule = form.Label3->Caption();
+    form.SetAccessibleDescription(rule);
+    for (TEdit* cell : NumberCellsOf(form))
+        cell->SetAccessibleDescription(rule.empty() ? cell->Hint() : rule);
+    return rule;
 }
 
 // A swatch is checked while the selection label names its color: once a
@@ -68,10 +82,37 @@ void NameControlsForScreenReaders(Tfm& form)
         return form.Label2->Caption();
     };
     form.Label2->SetAccessibleName(form.Label2->OnDescribe(form.Label2));
+    // Each new list's instruction is said whole, wherever the focus is.
+    form.Label3->SetAccessibleRole(vcl::AccessibleRole::Status);
+    form.Label3->OnDescribe = [&form](TControl*) { return DescribeRule(form); };
     form.Label3->SetAccessibleDescription("Consigne");
     form.Label2->SetAccessibleDescription("Couleur sélectionnée");
     for (TButton* button : {form.debut, form.valid, form.fin})
         button->SetAccessibleAction("Appuyer");
     form.debut->SetAccessibleDescription(form.debut->Hint());
     form.valid->SetAccessibleDescription(form.valid->Hint());
+}
+
+CellColors PaintedColors()
+{
+    CellColors colors{};
+    for (std::size_t index = 1; index <= cellCount; ++index)
+        colors[index - 1] = numberCells[index]->Color();
+    return colors;
+}
+
+void AnnounceCorrection(const CellColors& before)
+{
+    String said;
+    for (std::size_t index = 1; index <= cellCount; ++index) {
+        const TEdit* cell = numberCells[index];
+        if (cell->Color() == before[index - 1])
+            continue;
+        said += said.empty() ? correctionHeading : ", ";
+        said += cell->Text();
+        if (const char* color = SpokenColorOf(cell->Color()))
+            said += String(" ") + color;
+    }
+    if (!said.empty())
+        fm->Announce(said);
 }

@@ -1,15 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces for the window's controls, beyond their
-// own texts: the swatches by their colors, as one group of choices whose
-// chosen one is checked; each number cell by its number and the color it
-// shows ("405, rouge"), kept current as cells change, as a button to press;
-// the selection label's every change. Given a button's role, swatches and
+// own texts: the swatches by their colors, as one group of choices
+// ("Couleurs") whose chosen one is checked and whose arrow keys move the
+// choice; each number cell by its number and the color it shows ("405,
+// rouge"), kept current as cells change (and said as a focused cell is
+// painted), as a button to press; the selection label's every new text; the
+// instruction as each new list brings it, which stays the window's and the
+// cells' description for "where am I". Given a button's role, swatches and
 // cells are pressed by Space and Enter too, as a button is: the keyboard
 // alone does what the mouse does.
 #pragma once
 
+#include "exercise/ExerciseState.h"
 #include "vcl/Controls.h"
+
+#include <array>
 
 class Tfm;
 
 void NameControlsForScreenReaders(Tfm& form);
+
+// The colors the number cells show, in the window's order.
+using CellColors = std::array<TColor, cellCount>;
+CellColors PaintedColors();
+// After a correction: says briefly which cells it repainted, in the
+// window's order, and how ("Corrigé : 5865 bleu, 74 rouge"); nothing when
+// none changed.
+void AnnounceCorrection(const CellColors& before);

@@ -6,6 +6,7 @@
 #include "exercise/ExerciseState.h"
 #include "exercise/NewExercise.h"
 #include "ui/Painting.h"
+#include "ui/ScreenReader.h"
 #include "vcl/Dialogs.h"
 
 namespace {
@@ -44,9 +45,11 @@ void Tfm::debutClick(TObject*)
 
 // Every cell is checked, even after a wrong one, so that cellCorrect belongs
 // wholly to this check. The correction waits until the message is closed,
-// and "Contrôler" disappears last, whatever the verdict.
+// and "Contrôler" disappears, whatever the verdict; then screen readers
+// are told what the correction repainted, once the focus has settled.
 void Tfm::validClick(TObject*)
 {
+    const CellColors painted = PaintedColors();
     bool allCorrect = true;
     for (std::uint8_t index = 1; index <= cellCount; ++index) {
         CheckCell(index);
@@ -60,6 +63,7 @@ void Tfm::validClick(TObject*)
             ShowCorrectColor(index);
     }
     fm->valid->SetVisible(false);
+    AnnounceCorrection(painted);
 }
 
 void Tfm::finClick(TObject*) { fm->Close(); }

@@ -5,6 +5,8 @@
 
 #include "vcl/Forms.h"
 
+#include <algorithm>
+
 TControl::TControl(TForm& owner, vcl::ControlKind kind)
     : owner_(owner), color_(owner.Color()), kind_(kind), peer_(owner.Peer().NewControl(*this, kind))
 {
@@ -122,10 +124,13 @@ void TControl::SetAccessibleChecked(bool checked)
     peer_->SetAccessibleChecked(checked);
 }
 
+// A window system may move a group's members to make the group: the tab
+// chain is told again, so that the focus still visits them in order.
 void TControl::SetAccessibleGroup(const String& group)
 {
     group_ = group;
     peer_->SetAccessibleGroup(group);
+    owner_.ApplyTabOrder();
 }
 
 bool TControl::Pressable() const
@@ -164,6 +169,24 @@ bool TControl::KeyPressed()
     return true;
 }
 
+bool TControl::ArrowPressed(int step)
+{
+    if (role_ != vcl::AccessibleRole::RadioButton || group_.empty() || step == 0)
+        return false;
+    const std::vector<TControl*> group = owner_.Group(group_);
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    const std::ptrdiff_t at = std::find(group.begin(), group.end(), this) - group.begin();
+    for (std::ptrdiff_t moved = 1; moved < count; ++moved) {
+        TControl* next = group[static_cast<std::size_t>(((at + step * moved) % count + count) % count)];
+        if (next->Visible()) {
+            next->SetFocus();
+            next->Click();
+            break;
+        }
+    }
+    return true;
+}
+
 void TControl::TextEdited(const String& text)
 {
     text_ = text;
@@ -171,13 +194,16 @@ void TControl::TextEdited(const String& text)
 }
 
 // The control takes its size for the new text before it shows it, so that
-// the text is never drawn at an old size.
+// the text is never drawn at an old size. A status says each new text,
+// changed or not: the same words given again are news again.
 void TControl::SetShownText(const String& text)
 {
     text_ = text;
     Fit();
     peer_->SetText(text);
     Describe();
+    if (role_ == vcl::AccessibleRole::Status && !text.empty())
+        owner_.Announce(OnDescribe ? OnDescribe(this) : text);
 }
 
 // ---- TEdit ----------------------------------------------------------------

@@ -85,13 +85,15 @@ public:
     // Status; by default what its kind is), and the name of the action it
     // offers on it ("" for the toolkit's own). An edit box with the Button
     // or RadioButton role acts as a button does: Space and Enter press it
-    // while it has the focus, and so does the screen reader's action.
+    // while it has the focus, and so does the screen reader's action. A
+    // label with the Status role has each text it is given announced,
+    // wherever the focus is.
     void SetAccessibleRole(vcl::AccessibleRole role);
     vcl::AccessibleRole AccessibleRole() const { return role_; }
     void SetAccessibleAction(const String& action);
     const String& AccessibleAction() const { return action_; }
     // A RadioButton is checked while it is the group's choice; the controls
-    // of one group share its name.
+    // of one group share its name, and the arrow keys move among them.
     void SetAccessibleChecked(bool checked);
     bool AccessibleChecked() const { return checked_; }
     void SetAccessibleGroup(const String& group);
@@ -114,6 +116,12 @@ public:
     // has the focus, where the toolkit did not press it itself; true when
     // the control took the key (it is pressed, as by a click).
     bool KeyPressed();
+    // The platform tells of an arrow key pressed on the control while it
+    // has the focus: step is -1 for Left and Up, 1 for Right and Down. On a
+    // RadioButton of a group, the next visible choice of the group that way
+    // round (after the last, the first) takes the focus and is pressed;
+    // true when the control took the key.
+    bool ArrowPressed(int step);
     // The platform tells of a text the user typed (an edit box that is not
     // read-only).
     void TextEdited(const String& text);

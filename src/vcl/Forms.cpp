@@ -62,6 +62,13 @@ std::vector<TControl*> TForm::TabChain() const
     return chain;
 }
 
+std::vector<TControl*> TForm::Group(const String& name) const
+{
+    std::vector<TControl*> group = TabChain();
+    std::erase_if(group, [&name](const TControl* control) { return control->AccessibleGroup() != name; });
+    return group;
+}
+
 void TForm::ApplyTabOrder() { peer_->SetTabOrder(TabChain()); }
 
 TControl* TForm::FocusedControl() const
@@ -122,6 +129,14 @@ void TForm::ControlFitted()
 }
 
 void TForm::Close() { peer_->Close(); }
+
+void TForm::Announce(const String& text)
+{
+    if (shown_)
+        peer_->Announce(text);
+}
+
+void TForm::SetAccessibleDescription(const String& description) { peer_->SetAccessibleDescription(description); }
 
 void TForm::Closed()
 {

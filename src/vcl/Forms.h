@@ -71,6 +71,8 @@ public:
         return static_cast<Control*>(controls_.back().get());
     }
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    // The controls of a group of choices, in their TabOrder.
+    std::vector<TControl*> Group(const String& name) const;
     // Chains the keyboard focus through the controls in their TabOrder.
     void ApplyTabOrder();
     // The controls that take the focus, in their TabOrder.
@@ -85,6 +87,12 @@ public:
     bool InputBlocked() const;
 
     vcl::FormPeer& Peer() const { return *peer_; }
+
+    // Has screen readers say text politely, wherever the focus is; nothing
+    // is said before the window shows.
+    void Announce(const String& text);
+    // What screen readers give as the window's description.
+    void SetAccessibleDescription(const String& description);
 
     // A control has fitted itself to its text; once the window shows, it
     // widens where the control would pass its right edge.

@@ -19,6 +19,8 @@
 //   TControl::KeyPressed   Space or Enter on the focused control, where
 //                          the toolkit does not press the control itself
 //                          (the layer decides what it does)
+//   TControl::ArrowPressed an arrow key on the focused control (the layer
+//                          moves among a group's choices)
 //   TControl::TextEdited   the user changed an edit box's text
 //   TForm::Closed          the window was closed (its close box, Close)
 //   TForm::Rescaled        the screen's density changed under the window
@@ -43,7 +45,7 @@ enum class AccessibleRole {
     Default,      // the toolkit's own for the kind
     Button,       // pressed by a click, Space, Enter and the accessibility action
     RadioButton,  // the same, one choice of a group, checked while chosen
-    Status,       // a label whose every change is announced where the focus is
+    Status,       // a label whose every new text is announced where the focus is
 };
 
 // The room a text takes in a font: its advance and the font's line height.
@@ -84,6 +86,9 @@ public:
     virtual void SetReadOnly(bool readOnly) = 0;
     virtual void SetCursor(TCursor cursor) = 0;
     virtual void SetToolTip(const String& hint) = 0;  // "" for none
+    // A name given while the control has the focus is spoken: where the
+    // screen readers of the platform say nothing of the toolkit's own
+    // event for it, the peer announces it as FormPeer::Announce does.
     virtual void SetAccessibleName(const String& name) = 0;
     virtual void SetAccessibleDescription(const String& description) = 0;
     virtual void Focus() = 0;
@@ -100,7 +105,8 @@ public:
     // toolkit's own.
     virtual void SetAccessibleAction(const String&) {}
     virtual void SetAccessibleChecked(bool) {}
-    // The controls named alike make one group of choices.
+    // The controls named alike make one group of choices, which screen
+    // readers name so as the focus enters it.
     virtual void SetAccessibleGroup(const String&) {}
 };
 
@@ -120,6 +126,12 @@ public:
     virtual void SetReach(ControlsReach reach) = 0;
     virtual void Show() = 0;
     virtual void Close() = 0;
+    // Has screen readers say text politely once the window shows, wherever
+    // the focus is, without moving it and without showing anything.
+    virtual void Announce(const String& text) = 0;
+    // What screen readers give as the window's description, which their
+    // "where am I" reads.
+    virtual void SetAccessibleDescription(const String& description) = 0;
 
     // Optional: the title bar's icon, where windows have one of their own.
     virtual void SetIcon(const TIcon&) {}

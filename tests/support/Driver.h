@@ -100,7 +100,7 @@ void SettleAccessibleActions();
 // own control, not from the layer's object.
 struct ShownControl {
     int left = 0, top = 0, width = 0, height = 0;  // in the client area, at 96 pixels per inch
-    bool onClientArea = false;                     // placed directly on its window
+    bool onClientArea = false;                     // placed on its window's client area, by its own bounds
     bool visible = false;
     std::string text;
     std::string hint;        // the hint that would pop up; "" for none

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
+#include "vcl/qt/AtSpi.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/Widgets.h"
@@ -28,6 +29,86 @@ bool IsPressKey(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
+
+constexpr const char* accessibleNameProperty = "trompilaAccessibleName";
+
+// An arrow key's step among a group's choices: -1 back, 1 on, 0 for any
+// other key.
+int ArrowStep(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return -1;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// A bare widget that screen readers know by a role of its own: a group of
+// choices, the window's status bar, a notice that appears in it.
+class RoleWidget final : public QWidget {
+public:
+    RoleWidget(QWidget* parent, QAccessible::Role role) : QWidget(parent), role_(role) {}
+    QAccessible::Role Role() const { return role_; }
+
+private:
+    QAccessible::Role role_;
+};
+
+// A name that screen readers are told of through AtSpi.h alone: Qt's own
+// event for it would reach them as well, saying nothing but counted twice.
+void KeepAccessibleName(QWidget* widget, const QString& name) { widget->setProperty(accessibleNameProperty, name); }
+QString KeptAccessibleName(const QWidget* widget) { return widget->property(accessibleNameProperty).toString(); }
+
+class RoleAccessible final : public QAccessibleWidget {
+public:
+    explicit RoleAccessible(RoleWidget* widget) : QAccessibleWidget(widget, widget->Role()) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? KeptAccessibleName(widget()) : QAccessibleWidget::text(kind);
+    }
+};
+
+// The members of a group of choices live in one widget named after it,
+// which covers just their union and draws nothing, so that screen readers
+// name the group as the focus enters it. Members are placed in the client
+// area's coordinates.
+class ChoiceGroup final {
+public:
+    static void Place(RoleWidget* group, QWidget* member, const QRect& inClient)
+    {
+        if (member->parentWidget() != group) {
+            const bool shown = !member->isHidden();
+            member->setParent(group);
+            member->setVisible(shown);
+        }
+        member->setProperty(placeProperty, inClient);
+        QRect all;
+        for (QWidget* each : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            all |= each->property(placeProperty).toRect();
+        group->setGeometry(all);
+        for (QWidget* each : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            each->setGeometry(each->property(placeProperty).toRect().translated(-all.topLeft()));
+    }
+    // The group of this name on a client area, made the first time.
+    static RoleWidget* Named(QWidget* client, const QString& name)
+    {
+        for (RoleWidget* group : client->findChildren<RoleWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (group->Role() == QAccessible::Grouping && KeptAccessibleName(group) == name)
+                return group;
+        auto* group = new RoleWidget(client, QAccessible::Grouping);
+        KeepAccessibleName(group, name);
+        group->show();
+        return group;
+    }
+
+private:
+    static constexpr const char* placeProperty = "trompilaPlace";
+};
 
 // Two rings around a focused control, over its edge: a light one outside
 // and a dark one inside, so that one of the two stands out from the
@@ -105,12 +186,17 @@ protected:
         if (click)
             control_.Click();
     }
-    // A held key presses once, as a button does.
+    // A held key presses once, as a button does; an arrow moves among a
+    // group's choices.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (IsPressKey(event) && control_.Pressable()) {
             if (!event->isAutoRepeat())
                 control_.KeyPressed();
+            event->accept();
+            return;
+        }
+        if (ArrowStep(event) != 0 && control_.ArrowPressed(ArrowStep(event))) {
             event->accept();
             return;
         }
@@ -168,6 +254,8 @@ public:
     {
         if (kind == QAccessible::Value && !Control().Pressable())
             return edit_->text();
+        if (kind == QAccessible::Name && !KeptAccessibleName(edit_).isEmpty())
+            return KeptAccessibleName(edit_);
         return QAccessibleWidget::text(kind);
     }
     QStringList actionNames() const override
@@ -206,10 +294,12 @@ private:
     ClickableLineEdit* edit_;
 };
 
-QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object)
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
 {
     if (auto* edit = dynamic_cast<ClickableLineEdit*>(object))
         return new EditAccessible(edit);
+    if (auto* widget = dynamic_cast<RoleWidget*>(object))
+        return new RoleAccessible(widget);
     return nullptr;
 }
 
@@ -267,19 +357,21 @@ QWidget* MakeWidget(TControl& control, ControlKind kind)
 class QtControlPeer final : public ControlPeer {
 public:
     QtControlPeer(TControl& control, ControlKind kind, QWidget* client)
-        : kind_(kind), widget_(MakeWidget(control, kind))
+        : kind_(kind), client_(client), widget_(MakeWidget(control, kind))
     {
-        static const bool factoryInstalled = [] {
-            QAccessible::installFactory(EditAccessibleFactory);
-            return true;
-        }();
-        (void)factoryInstalled;
+        InstallAccessibleFactory();
         widget_->setParent(client);
     }
     ~QtControlPeer() override { delete widget_; }
 
     void SetName(const String& name) override { widget_->setObjectName(ToQString(name)); }
-    void Place(int left, int top, int width, int height) override { widget_->setGeometry(left, top, width, height); }
+    void Place(int left, int top, int width, int height) override
+    {
+        if (auto* group = dynamic_cast<RoleWidget*>(widget_->parentWidget()))
+            ChoiceGroup::Place(group, widget_, QRect(left, top, width, height));
+        else
+            widget_->setGeometry(left, top, width, height);
+    }
     void SetText(const String& text) override
     {
         if (auto* edit = qobject_cast<QLineEdit*>(widget_))
@@ -303,6 +395,7 @@ public:
     {
         widget_->setVisible(visible);
         widget_->setEnabled(visible);
+        TellVisibleChanged(widget_);
     }
     void SetReadOnly(bool readOnly) override
     {
@@ -317,10 +410,19 @@ public:
             widget_->unsetCursor();
     }
     void SetToolTip(const String& hint) override { widget_->setToolTip(ToQString(hint)); }
-    void SetAccessibleName(const String& name) override { widget_->setAccessibleName(ToQString(name)); }
+    // Orca says the focused control's new name when it hears it rightly.
+    void SetAccessibleName(const String& name) override
+    {
+        if (kind_ == ControlKind::Edit)
+            KeepAccessibleName(widget_, ToQString(name));
+        else
+            widget_->setAccessibleName(ToQString(name));
+        TellNameChanged(widget_);
+    }
     void SetAccessibleDescription(const String& description) override
     {
         widget_->setAccessibleDescription(ToQString(description));
+        TellDescriptionChanged(widget_);
     }
     void Focus() override { widget_->setFocus(Qt::OtherFocusReason); }
     bool HasFocus() const override { return widget_->window()->focusWidget() == widget_; }
@@ -332,14 +434,34 @@ public:
         QAccessible::updateAccessibility(&event);
     }
 
+    void SetAccessibleGroup(const String& group) override
+    {
+        const QRect place = widget_->geometry().translated(widget_->parentWidget()->mapTo(client_, QPoint()));
+        ChoiceGroup::Place(ChoiceGroup::Named(client_, ToQString(group)), widget_, place);
+    }
+
     QWidget* Widget() const { return widget_; }
 
 private:
     ControlKind kind_;
+    QWidget* client_;
     QWidget* widget_;
 };
 
 }  // namespace
+
+void InstallAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(AccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+QWidget* NewRoleWidget(QWidget* parent, QAccessible::Role role) { return new RoleWidget(parent, role); }
+
+void SetRoleWidgetName(QWidget* widget, const QString& name) { KeepAccessibleName(widget, name); }
 
 std::unique_ptr<ControlPeer> NewControlPeer(TControl& control, ControlKind kind, QWidget* client)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Forms.h"
 
+#include "vcl/qt/AtSpi.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/Widgets.h"
@@ -20,14 +21,29 @@ class FormWindow final : public QScrollArea {
 public:
     explicit FormWindow(TForm& form) : form_(form)
     {
+        setFocusPolicy(Qt::NoFocus);  // the keyboard goes from control to control, never to the window
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         auto* client = new QWidget;
         client->setAutoFillBackground(true);
         setWidget(client);
+        InstallAccessibleFactory();
+        statusBar_ = NewRoleWidget(client, QAccessible::StatusBar);
+        statusBar_->setGeometry(0, 0, 0, 0);
+        notice_ = NewRoleWidget(statusBar_, QAccessible::Notification);
     }
     QWidget* Client() const { return widget(); }
+
+    // A notice that appears in the window's status bar, which takes no room
+    // on the screen: Orca says its name as it shows, without calling it a
+    // notification, wherever the focus is.
+    void Announce(const QString& text)
+    {
+        notice_->hide();
+        SetRoleWidgetName(notice_, text);
+        notice_->show();
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -63,6 +79,8 @@ private:
 
     TForm& form_;
     bool frameFitted_ = false;
+    QWidget* statusBar_;
+    QWidget* notice_;
 };
 
 class QtFormPeer final : public FormPeer {
@@ -115,6 +133,12 @@ public:
     }
     void Show() override { window_->show(); }
     void Close() override { window_->close(); }
+    void Announce(const String& text) override { window_->Announce(ToQString(text)); }
+    void SetAccessibleDescription(const String& description) override
+    {
+        window_->setAccessibleDescription(ToQString(description));
+        TellDescriptionChanged(window_);
+    }
 
     FormWindow* Window() const { return window_; }
 

@@ -4,6 +4,8 @@
 
 #include "vcl/Peers.h"
 
+#include <QAccessible>
+
 class QWidget;
 
 namespace vcl {
@@ -11,6 +13,14 @@ namespace vcl {
 // A control's widget (a line edit, a label or a push button) on a form's
 // client area (Controls.cpp).
 std::unique_ptr<ControlPeer> NewControlPeer(TControl& control, ControlKind kind, QWidget* client);
+
+// What screen readers are told of the implementation's own widgets,
+// installed once (Controls.cpp).
+void InstallAccessibleFactory();
+// A bare widget that draws nothing, known to screen readers by its role.
+QWidget* NewRoleWidget(QWidget* parent, QAccessible::Role role);
+// Its name, which Qt tells screen readers of no change of.
+void SetRoleWidgetName(QWidget* widget, const QString& name);
 
 // A form's window (Forms.cpp).
 std::unique_ptr<FormPeer> NewFormPeer(TForm& form);

@@ -97,6 +97,11 @@ private:
             if (const auto control = state.controls.find(event.element); control != state.controls.end())
                 control->second->KeyPressed();
             break;
+        case dom::EventKind::ArrowBack:
+        case dom::EventKind::ArrowOn:
+            if (const auto control = state.controls.find(event.element); control != state.controls.end())
+                control->second->ArrowPressed(event.kind == dom::EventKind::ArrowOn ? 1 : -1);
+            break;
         case dom::EventKind::Text:
             if (const auto control = state.controls.find(event.element); control != state.controls.end())
                 control->second->TextEdited(dom::Text(event.element));

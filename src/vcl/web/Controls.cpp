@@ -32,7 +32,13 @@ public:
     void SetReadOnly(bool readOnly) override { dom::SetReadOnly(element_, readOnly); }
     void SetCursor(TCursor cursor) override { dom::SetArrowCursor(element_, cursor == TCursor::crArrow); }
     void SetToolTip(const String& hint) override { dom::SetHint(element_, hint); }
-    void SetAccessibleName(const String& name) override { dom::SetAccessibleName(element_, name); }
+    // Screen readers leave a focused element's new name unsaid in a page.
+    void SetAccessibleName(const String& name) override
+    {
+        dom::SetAccessibleName(element_, name);
+        if (HasFocus())
+            dom::Announce(name);
+    }
     void SetAccessibleDescription(const String& description) override
     {
         dom::SetAccessibleDescription(element_, description);

@@ -43,6 +43,10 @@ EM_JS(int, page_has_focus, (int id), { return TrompilaPage.hasFocus(id) ? 1 : 0;
 EM_JS(void, page_set_role, (int id, int role), { TrompilaPage.setRole(id, role); });
 EM_JS(void, page_set_checked, (int id, int checked), { TrompilaPage.setChecked(id, checked !== 0); });
 EM_JS(void, page_set_group, (int id, const char* group), { TrompilaPage.setGroup(id, UTF8ToString(group)); });
+EM_JS(void, page_set_window_description, (int id, const char* text), {
+    TrompilaPage.setWindowDescription(id, UTF8ToString(text));
+});
+EM_JS(void, page_announce, (const char* text), { TrompilaPage.announce(UTF8ToString(text)); });
 EM_JS(void, page_measure, (const char* family, int pixels, const char* text, int* extent), {
     var measured = TrompilaPage.measure(UTF8ToString(family), pixels, UTF8ToString(text));
     HEAP32[extent >> 2] = measured[0];
@@ -128,6 +132,11 @@ TextExtent Measure(const String& family, int pixels, const String& text)
 void SetTitle(const String& title) { page_set_title(title.c_str()); }
 void SetWindowSize(int window, int width, int height) { page_set_window_size(window, width, height); }
 void SetWindowColor(int window, const String& color) { page_set_window_color(window, color.c_str()); }
+void SetWindowDescription(int window, const String& description)
+{
+    page_set_window_description(window, description.c_str());
+}
+void Announce(const String& text) { page_announce(text.c_str()); }
 void ShowWindow(int window) { page_show_window(window); }
 void CloseWindow(int window) { page_close_window(window); }
 void ShowBox(const String& caption, const String& text) { page_show_box(caption.c_str(), text.c_str()); }

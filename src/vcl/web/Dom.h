@@ -36,6 +36,9 @@ TextExtent Measure(const String& family, int pixels, const String& text);
 void SetTitle(const String& title);
 void SetWindowSize(int window, int width, int height);
 void SetWindowColor(int window, const String& color);
+void SetWindowDescription(int window, const String& description);
+// Has screen readers say text politely, through the page's live region.
+void Announce(const String& text);
 void ShowWindow(int window);
 void CloseWindow(int window);  // queues its closing
 void ShowBox(const String& caption, const String& text);

@@ -11,10 +11,12 @@ var TrompilaPage = (function () {
   // The numbers shared with the program (TrompilaProtocol, written from
   // its headers by make-protocol.py).
   var EVENT = TrompilaProtocol.EventKind, KIND = TrompilaProtocol.ControlKind;
+  // A status's texts are said through the page's live region, as every
+  // announcement is: the label itself is plain text.
   var ROLE = TrompilaProtocol.AccessibleRole, ROLES = {};
   ROLES[ROLE.Button] = 'button';
   ROLES[ROLE.RadioButton] = 'radio';
-  ROLES[ROLE.Status] = 'status';
+  var ANNOUNCE_DELAY_MS = 100;  // the live region is emptied first, so that the same words are news again
   var HINT_DELAY_MS = 700;  // as the desktops rest the pointer before a hint
   var HINT_OFFSET_PX = 20, HINT_MARGIN_PX = 2;  // below the pointer, and off the page's edges
   // The window is drawn as large as the stage holds it whole, up to
@@ -22,9 +24,12 @@ var TrompilaPage = (function () {
   // screen: there the stage scrolls instead.
   var MAX_SCALE = 1.5, MIN_TARGET_PX = 20;
 
+  var ARROWS = {ArrowLeft: EVENT.ArrowBack, ArrowUp: EVENT.ArrowBack, ArrowRight: EVENT.ArrowOn, ArrowDown: EVENT.ArrowOn};
+
   var elements = [null];  // by id; 0 is no element
   var queue = [];
   var wakeProgram = null;
+  var pendingAnnouncements = [];
   var texts = {ok: 'OK', ended: 'The program has ended. Reload the page to start it again.', turn: ''};
   var fitting = true;
 
@@ -172,9 +177,17 @@ var TrompilaPage = (function () {
           });
         });
         // Space and Enter on a box given a button's role press it, once
-        // however long the key is held (a button does the same by itself).
+        // however long the key is held (a button does the same by itself);
+        // the arrows move among a group's choices.
         element.addEventListener('keydown', function (event) {
-          if (!element.classList.contains('pressable') || (event.key !== ' ' && event.key !== 'Enter')) return;
+          if (!element.classList.contains('pressable')) return;
+          var arrow = ARROWS[event.key];
+          if (arrow !== undefined && element.getAttribute('role') === 'radio') {
+            event.preventDefault();
+            post(arrow, id);
+            return;
+          }
+          if (event.key !== ' ' && event.key !== 'Enter') return;
           event.preventDefault();
           if (!event.repeat) post(EVENT.Key, id);
         });
@@ -245,7 +258,6 @@ var TrompilaPage = (function () {
       var element = elements[id], name = ROLES[role] || '';
       if (name) element.setAttribute('role', name); else element.removeAttribute('role');
       if (name === 'radio' && !element.hasAttribute('aria-checked')) element.setAttribute('aria-checked', 'false');
-      if (name === 'status') element.setAttribute('aria-live', 'polite'); else element.removeAttribute('aria-live');
       element.classList.toggle('pressable', element.tagName === 'INPUT' && (name === 'button' || name === 'radio'));
     },
     setChecked: function (id, checked) { elements[id].setAttribute('aria-checked', checked ? 'true' : 'false'); },
@@ -281,6 +293,28 @@ var TrompilaPage = (function () {
       fit();
     },
     setWindowColor: function (id, color) { elements[id].style.backgroundColor = color; },
+    setWindowDescription: function (id, description) {
+      if (description) elements[id].setAttribute('aria-description', description);
+      else elements[id].removeAttribute('aria-description');
+    },
+
+    // Said politely by screen readers: the texts of one turn of the
+    // program together, in the live region emptied just before, so that
+    // words said before are said again. Kept in announced, in order, for
+    // the page's tests.
+    announced: [],
+    announce: function (text) {
+      var region = document.getElementById('announcer');
+      if (pendingAnnouncements.length === 0) {
+        region.textContent = '';
+        setTimeout(function () {
+          region.textContent = pendingAnnouncements.join('\n');
+          page.announced.push.apply(page.announced, pendingAnnouncements);
+          pendingAnnouncements = [];
+        }, ANNOUNCE_DELAY_MS);
+      }
+      pendingAnnouncements.push(text);
+    },
     showWindow: function (id) {
       performance.mark('trompila-shown');
       elements[id].hidden = false;

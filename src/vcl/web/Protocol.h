@@ -8,7 +8,19 @@
 
 namespace vcl::dom {
 
-enum class EventKind { None = 0, Click = 1, Closed = 2, Timer = 3, BoxClosed = 4, Text = 5, Wake = 6, Key = 7 };
+// ArrowBack and ArrowOn: Left or Up, and Right or Down.
+enum class EventKind {
+    None = 0,
+    Click = 1,
+    Closed = 2,
+    Timer = 3,
+    BoxClosed = 4,
+    Text = 5,
+    Wake = 6,
+    Key = 7,
+    ArrowBack = 8,
+    ArrowOn = 9
+};
 
 // An event reaches the program as kind * eventKindUnit + its element's (or
 // timer's) number.

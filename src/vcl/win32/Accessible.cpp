@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/win32/Accessible.h"
 
+#include <commctrl.h>
+
 #include <objbase.h>
 #include <oleacc.h>
 
@@ -328,6 +330,61 @@ LRESULT AccessibleTexts::Answer(WPARAM flags, LPARAM objectId)
         object_ = new AccessibleObject(standard, hwnd_, this);
     }
     return Library().lresultFromObject(IID_IAccessible, flags, static_cast<IAccessible*>(object_));
+}
+
+ScreenReaderWindow::~ScreenReaderWindow()
+{
+    if (hwnd_ != nullptr && IsWindow(hwnd_))
+        DestroyWindow(hwnd_);
+}
+
+void ScreenReaderWindow::Make(HWND parent, const RECT& place)
+{
+    constexpr UINT_PTR subclassId = 1;
+    hwnd_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, place.left, place.top,
+                            place.right - place.left, place.bottom - place.top, parent, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    if (hwnd_ == nullptr)
+        return;
+    SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowSubclass(hwnd_, Procedure, subclassId, reinterpret_cast<DWORD_PTR>(this));
+    texts_.Attach(hwnd_);
+}
+
+void ScreenReaderWindow::Move(const RECT& place)
+{
+    if (hwnd_ != nullptr)
+        SetWindowPos(hwnd_, HWND_BOTTOM, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOACTIVATE);
+}
+
+void ScreenReaderWindow::Say(const std::wstring& text)
+{
+    texts_.SetName(text);
+    if (hwnd_ != nullptr)
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+LRESULT CALLBACK ScreenReaderWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR data)
+{
+    auto* window = reinterpret_cast<ScreenReaderWindow*>(data);
+    switch (message) {
+    case WM_GETOBJECT:
+        if (const LRESULT object = window->texts_.Answer(wParam, lParam))
+            return object;
+        break;
+    case WM_PAINT:
+        ValidateRect(hwnd, nullptr);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace vcl

@@ -70,4 +70,31 @@ private:
     AccessibleObject* object_ = nullptr;  // one reference held while the control lives
 };
 
+// A child window that draws nothing and takes no input, there only for
+// screen readers, who know it by its role and name: a group's name lying
+// under its members, or the line that announcements are said on.
+class ScreenReaderWindow {
+public:
+    explicit ScreenReaderWindow(LONG role) : texts_(role) {}
+    ~ScreenReaderWindow();
+    ScreenReaderWindow(const ScreenReaderWindow&) = delete;
+    ScreenReaderWindow& operator=(const ScreenReaderWindow&) = delete;
+
+    // Makes the window on a form's window, at the bottom of its children.
+    void Make(HWND parent, const RECT& place);
+    void Move(const RECT& place);
+    HWND Handle() const { return hwnd_; }
+    AccessibleTexts& Texts() { return texts_; }
+    // Says text politely wherever the focus is: the window takes it as its
+    // name, and tells of a live region's change, which screen readers say
+    // without moving the focus (the same words again too).
+    void Say(const std::wstring& text);
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+
+    HWND hwnd_ = nullptr;
+    AccessibleTexts texts_;
+};
+
 }  // namespace vcl

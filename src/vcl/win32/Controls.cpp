@@ -38,6 +38,22 @@ constexpr int ringBand = 2;
 // Space and Enter, as a focused control hears them.
 bool IsPressKey(WPARAM key) { return key == VK_SPACE || key == VK_RETURN; }
 
+// An arrow key's step among a group's choices: -1 back, 1 on, 0 for any
+// other key.
+int ArrowStep(WPARAM key)
+{
+    switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+        return -1;
+    case VK_RIGHT:
+    case VK_DOWN:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 LONG RoleFor(AccessibleRole role, ControlKind kind)
 {
     switch (role) {
@@ -118,7 +134,11 @@ void Win32ControlPeer::Place(int left, int top, int width, int height)
     const RECT place = form_.Placed(left, top, width, height);
     SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!control_.AccessibleGroup().empty())
+        form_.PlaceGroup(control_.AccessibleGroup());
 }
+
+void Win32ControlPeer::SetAccessibleGroup(const String& group) { form_.PlaceGroup(group); }
 
 // A static control paints a new text at once, at the size it has; the
 // layer gives it its new size first, and it is then drawn whole.
@@ -271,6 +291,8 @@ LRESULT Win32ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam)
                 control_.KeyPressed();
             return 0;
         }
+        if (ArrowStep(wParam) != 0 && control_.ArrowPressed(ArrowStep(wParam)))
+            return 0;
         if (pressable) {  // Ctrl+A, Shift and an arrow… select nothing
             const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
             SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(-1), 0);

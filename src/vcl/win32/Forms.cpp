@@ -32,6 +32,8 @@ FormWindow::FormWindow(TForm& form) : form_(form), nextControlId_(firstControlId
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (hwnd_ == nullptr)
         Application->Fail("CreateWindowEx " + Narrow(formClassName) + ", " + std::to_string(GetLastError()));
+    accessible_.Attach(hwnd_);
+    announcer_.Make(hwnd_, RECT{});
 }
 
 FormWindow::~FormWindow()
@@ -116,6 +118,26 @@ void FormWindow::Show()
 }
 
 void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+// A group box of the window system, such as Windows' dialogs lay around
+// their radio buttons, whose name screen readers give the choices inside
+// it; this one draws nothing and lies wholly under its members.
+void FormWindow::PlaceGroup(const String& name)
+{
+    RECT all{};
+    for (const TControl* member : form_.Group(name)) {
+        const RECT place = Placed(member->Left(), member->Top(), member->Width(), member->Height());
+        UnionRect(&all, &all, &place);
+    }
+    auto& group = groups_[name];
+    if (group == nullptr) {
+        group = std::make_unique<ScreenReaderWindow>(ROLE_SYSTEM_GROUPING);
+        group->Texts().SetName(Wide(name));
+        group->Make(hwnd_, all);
+    } else {
+        group->Move(all);
+    }
+}
 
 RECT FormWindow::Placed(int left, int top, int width, int height) const
 {
@@ -240,6 +262,10 @@ LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, L
 LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_GETOBJECT:
+        if (const LRESULT object = accessible_.Answer(wParam, lParam))
+            return object;
+        break;
     case WM_COMMAND:
         if (Win32ControlPeer* peer = Win32ControlPeer::From(reinterpret_cast<HWND>(lParam))) {
             if (HIWORD(wParam) == BN_CLICKED)

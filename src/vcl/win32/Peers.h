@@ -7,7 +7,10 @@
 #include "vcl/win32/Accessible.h"
 #include "vcl/win32/Convert.h"
 
+#include <oleacc.h>
+
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +47,7 @@ public:
     void SetAccessibleRole(AccessibleRole role) override;
     void SetAccessibleAction(const String& action) override { accessible_.SetAction(Wide(action)); }
     void SetAccessibleChecked(bool checked) override { accessible_.SetChecked(checked); }
+    void SetAccessibleGroup(const String& group) override;
 
     // The peer of a control's window, from the window's own handle; null
     // for any other window.
@@ -99,8 +103,13 @@ public:
     void SetReach(ControlsReach reach) override;
     void Show() override;
     void Close() override;
+    void Announce(const String& text) override { announcer_.Say(Wide(text)); }
+    void SetAccessibleDescription(const String& description) override { accessible_.SetDescription(Wide(description)); }
 
     HWND Handle() const { return hwnd_; }
+    // Lays the group of this name under its members, as they are placed
+    // now, made the first time.
+    void PlaceGroup(const String& name);
     UINT Dpi() const { return vcl::Dpi(hwnd_); }
     // The tool tip control, made when the pointer first comes over the
     // window (nothing the first paint needs); null until then.
@@ -142,6 +151,9 @@ private:
     long long wheelTurned_ = 0;
     long long wheelScrolled_ = 0;
     int nextControlId_;
+    AccessibleTexts accessible_{0};                // the window's own, with the program's description
+    ScreenReaderWindow announcer_{ROLE_SYSTEM_STATICTEXT};  // no room on the screen
+    std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
 };
 
 // A font for a pixel density: the family, or its stand-in where the family

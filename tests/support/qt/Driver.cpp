@@ -256,12 +256,14 @@ void DoAccessibleAction(const TControl* control, const std::string& action)
 ShownControl Shown(const TControl* control)
 {
     QWidget* widget = W(control);
+    QWidget* client = vcl::ClientOf(control->Owner());
     ShownControl shown;
-    shown.left = widget->x();
-    shown.top = widget->y();
+    shown.onClientArea = client->isAncestorOf(widget);
+    const QPoint place = shown.onClientArea ? widget->mapTo(client, QPoint()) : widget->pos();
+    shown.left = place.x();
+    shown.top = place.y();
     shown.width = widget->width();
     shown.height = widget->height();
-    shown.onClientArea = widget->parentWidget() == vcl::ClientOf(control->Owner());
     shown.visible = widget->isVisible();
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         shown.text = edit->text().toStdString();

@@ -51,7 +51,8 @@ TEST_F(HighDpiTest, TheWindowKeepsItsProportionsAtTheScaleFactor)
     for (const auto& control : fm->Controls()) {
         const QImage picture = vcl::WidgetOf(*control)->grab().toImage();
         EXPECT_NEAR(picture.width(), vcl::WidgetOf(*control)->width() * scale, 1.0) << control->Name();
-        EXPECT_EQ(vcl::WidgetOf(*control)->pos(), QPoint(control->Left(), control->Top())) << control->Name();
+        EXPECT_EQ(vcl::WidgetOf(*control)->mapTo(vcl::ClientOf(*fm), QPoint()), QPoint(control->Left(), control->Top()))
+            << control->Name();
     }
 }
 
