@@ -26,6 +26,7 @@ TEST_PACKAGES=(
   libx11-dev               # tests read the screen and window properties
   dbus-daemon at-spi2-core # a session bus carrying the accessibility interface
   libatspi2.0-dev          # tests read the window as a screen reader does
+  orca speech-dispatcher speech-dispatcher-espeak-ng  # and listen to one, Orca
   desktop-file-utils       # validates the desktop entry
   appstream                # validates the AppStream metadata
   lintian                  # checks the Debian package as Debian's packagers do

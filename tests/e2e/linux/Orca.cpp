@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "e2e/linux/Orca.h"
+
+#include "e2e/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+// Orca writes its log through Python's buffered files, in bursts long
+// after the words were said: it is run with the log opened line by line.
+const char* const lineByLine = R"(import builtins, runpy, sys
+opened = builtins.open
+def line_by_line(file, mode='r', *args, **kwargs):
+    if file == sys.argv[-1] and 'w' in mode:
+        kwargs['buffering'] = 1
+    return opened(file, mode, *args, **kwargs)
+builtins.open = line_by_line
+sys.argv = ['/usr/bin/orca'] + sys.argv[1:]
+runpy.run_path('/usr/bin/orca', run_name='__main__')
+)";
+
+// A speech server that speaks with espeak-ng into ALSA's null device: the
+// machine has no sound card, where the stock server waits for ever.
+const char* const speechSettings = "AudioOutputMethod \"alsa\"\n"
+                                   "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
+                                   "DefaultModule espeak-ng\n";
+const char* const noSoundCard = "pcm.!default { type null }\nctl.!default { type null }\n";
+
+constexpr auto quietFor = std::chrono::milliseconds(600);
+constexpr auto longestWait = std::chrono::seconds(15);
+
+void Write(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// "10:45:17.49 - SPEECH OUTPUT: 'Rouge.'{'established': False}" says "Rouge.";
+// the voice's settings, in braces, may follow or not.
+std::optional<std::string> Utterance(const std::string& line)
+{
+    static const std::string mark = "SPEECH OUTPUT: '";
+    const auto start = line.find(mark);
+    if (start == std::string::npos)
+        return std::nullopt;
+    const auto from = start + mark.size();
+    const auto settings = line.rfind("{'");
+    const auto end = line.rfind('\'', settings == std::string::npos || settings < from ? std::string::npos : settings);
+    if (end == std::string::npos || end < from)
+        return std::nullopt;
+    std::string said = line.substr(from, end - from);
+    while (!said.empty() && said.back() == ' ')
+        said.pop_back();
+    return said;
+}
+
+// A command's output goes to a file: the speech server talks a lot, and a
+// pipe left unread would stop it.
+std::unique_ptr<Process> Start(const std::vector<std::string>& environment, const std::vector<std::string>& command,
+                               const std::filesystem::path& output)
+{
+    std::string line = "exec";
+    for (const std::string& word : command)
+        line += " '" + word + "'";
+    line += " >'" + output.string() + "' 2>&1";
+    return std::make_unique<Process>("/bin/sh", environment, false, std::vector<std::string>{"-c", line});
+}
+
+std::string Tail(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    constexpr std::size_t shown = 2000;
+    return text.size() > shown ? text.substr(text.size() - shown) : text;
+}
+
+}  // namespace
+
+Orca::Orca()
+{
+    // Orca reads the desktop's windows: it needs the desktop, and a window
+    // manager to give them the keyboard.
+    if (const auto framed = Desktop::Get().StartWindowManager(); !framed) {
+        ADD_FAILURE() << framed.message();
+        return;
+    }
+    char path[] = "/tmp/trompila-orca-XXXXXX";
+    if (mkdtemp(path) == nullptr) {
+        ADD_FAILURE() << "no folder for Orca";
+        return;
+    }
+    folder_ = path;
+    const std::filesystem::path folder(folder_);
+    Write(folder / "home" / ".asoundrc", noSoundCard);
+    Write(folder / "speech" / "speechd.conf", speechSettings);
+    Write(folder / "orca-line-by-line.py", lineByLine);
+    const std::string socket = (folder / "speech.sock").string(), log = (folder / "orca.log").string();
+    // Orca reads in English under C.UTF-8; the program's names stay French.
+    const std::vector<std::string> environment{"HOME=" + (folder / "home").string(), "LANG=C.UTF-8",
+                                               "SPEECHD_ADDRESS=unix_socket:" + socket};
+    speech_ = Start(environment,
+                    {"speech-dispatcher", "-C", (folder / "speech").string(), "-c", "unix_socket", "-S", socket, "-s",
+                     "-t", "0"},
+                    folder / "speech.out");
+    if (!WaitFor([&] { return std::filesystem::exists(socket); })) {
+        ADD_FAILURE() << "speech-dispatcher made no socket";
+        return;
+    }
+    orca_ = Start(environment,
+                  {"/usr/bin/python3", (folder / "orca-line-by-line.py").string(), "-u", (folder / "settings").string(),
+                   "--debug-file", log},
+                  folder / "orca.out");
+    if (!WaitFor([&] { return std::filesystem::exists(log); })) {
+        ADD_FAILURE() << "Orca wrote no log; it printed:\n" << Tail(folder / "orca.out");
+        return;
+    }
+    log_.open(log);
+    std::vector<std::string> said;
+    WaitFor(
+        [&] {
+            const std::vector<std::string> now = ReadLog();
+            said.insert(said.end(), now.begin(), now.end());
+            return Heard(said, "Screen reader on");
+        },
+        30s);
+    started_ = Heard(said, "Screen reader on");
+    if (!started_)
+        ADD_FAILURE() << "Orca never said \"Screen reader on\"" << (orca_->Running() ? "" : " (it has ended)")
+                      << "; it printed:\n"
+                      << Tail(folder / "orca.out");
+}
+
+Orca::~Orca()
+{
+    orca_.reset();
+    speech_.reset();
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+}
+
+std::vector<std::string> Orca::ReadLog()
+{
+    std::vector<std::string> said;
+    if (!log_.is_open())
+        return said;
+    std::string chunk;
+    char buffer[4096];
+    log_.clear();
+    while (log_.read(buffer, sizeof buffer) || log_.gcount() > 0)
+        chunk.append(buffer, static_cast<std::size_t>(log_.gcount()));
+    log_.clear();
+    partial_ += chunk;
+    std::size_t end = 0;
+    while ((end = partial_.find('\n')) != std::string::npos) {
+        if (const auto utterance = Utterance(partial_.substr(0, end)))
+            said.push_back(*utterance);
+        partial_.erase(0, end + 1);
+    }
+    return said;
+}
+
+std::vector<std::string> Orca::Said(const std::string& until)
+{
+    std::vector<std::string> said;
+    const auto deadline = std::chrono::steady_clock::now() + longestWait;
+    auto lastWord = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline &&
+           (std::chrono::steady_clock::now() - lastWord < quietFor || !(until.empty() || Heard(said, until)))) {
+        const std::vector<std::string> now = ReadLog();
+        if (!now.empty()) {
+            said.insert(said.end(), now.begin(), now.end());
+            lastWord = std::chrono::steady_clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return said;
+}
+
+bool Heard(const std::vector<std::string>& said, const std::string& text)
+{
+    const auto bare = [](std::string words) {
+        if (!words.empty() && words.back() == '.')
+            words.pop_back();
+        return words;
+    };
+    return std::any_of(said.begin(), said.end(), [&](const std::string& s) { return bare(s) == bare(text); });
+}
+
+}  // namespace e2e

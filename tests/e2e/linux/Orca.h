@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Orca, the screen reader of Debian's desktops, listening on the private
+// desktop (Desktop.h) as a blind pupil's would: it speaks through a
+// speech-dispatcher of its own into no sound card, and what it says is
+// read back from its debug log, utterance by utterance, as it says it.
+#pragma once
+
+#include "e2e/Process.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class Orca {
+public:
+    // Starts the speech server and Orca, and waits until Orca says it is on;
+    // where it does not, the test fails saying why.
+    Orca();
+    ~Orca();
+    Orca(const Orca&) = delete;
+    Orca& operator=(const Orca&) = delete;
+
+    bool Started() const { return started_; }
+    // What Orca has said since the last call, each utterance whole (the
+    // keys it echoes too: "space", "tab"), once it has said until (where
+    // given) and then been quiet for a moment; a few seconds at most.
+    std::vector<std::string> Said(const std::string& until = {});
+
+private:
+    // The utterances of the log's lines that are whole, from where the
+    // last read stopped.
+    std::vector<std::string> ReadLog();
+
+    std::string folder_;
+    std::unique_ptr<Process> speech_;
+    std::unique_ptr<Process> orca_;
+    std::ifstream log_;
+    std::string partial_;
+    bool started_ = false;
+};
+
+// Whether one of the utterances is the text, with or without the full stop
+// Orca puts at the end of what it reads.
+bool Heard(const std::vector<std::string>& said, const std::string& text);
+
+}  // namespace e2e
