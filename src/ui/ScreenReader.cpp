@@ -33,14 +33,17 @@ String CellDescription(const TEdit& cell)
 
 const char* const correctionHeading = "Corrigé : ";
 
-// The instruction is what a pupil asks for again wherever he is: it is the
-// window's description, and each cell's, which "where am I" reads.
+// Each new list's instruction is said whole, wherever the focus is, and is
+// what a pupil asks for again wherever he is: it is the window's
+// description, and each cell's, which "where am I" reads.
 String DescribeRule(Tfm& form)
 {
     const String& rule = form.Label3->Caption();
     form.SetAccessibleDescription(rule);
     for (TEdit* cell : NumberCellsOf(form))
         cell->SetAccessibleDescription(rule.empty() ? cell->Hint() : rule);
+    if (!rule.empty())
+        form.Announce(rule);
     return rule;
 }
 
@@ -82,8 +85,6 @@ void NameControlsForScreenReaders(Tfm& form)
         return form.Label2->Caption();
     };
     form.Label2->SetAccessibleName(form.Label2->OnDescribe(form.Label2));
-    // Each new list's instruction is said whole, wherever the focus is.
-    form.Label3->SetAccessibleRole(vcl::AccessibleRole::Status);
     form.Label3->OnDescribe = [&form](TControl*) { return DescribeRule(form); };
     form.Label3->SetAccessibleDescription("Consigne");
     form.Label2->SetAccessibleDescription("Couleur sélectionnée");

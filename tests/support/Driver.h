@@ -39,9 +39,11 @@ void PressAndRelease(const TForm& form, ClientPoint press, ClientPoint release);
 // (positive: away from the user, which scrolls up).
 void TurnWheel(const TForm& form, int delta);
 // Presses one key in the window, as the keyboard would: '\t' Tab, ' ' Space,
-// '\r' Enter, '\x1b' Escape, or a letter or digit. It goes to whatever has
-// the keyboard focus, the open message box while there is one.
+// '\r' Enter, '\x1b' Escape, an arrow below, or a letter or digit. It goes
+// to whatever has the keyboard focus, the open message box while there is
+// one.
 void PressKey(const TForm& form, char key);
+inline constexpr char arrowLeft = '\x1c', arrowRight = '\x1d', arrowUp = '\x1e', arrowDown = '\x1f';
 // Gives a control the keyboard focus, as the Tab key would.
 void FocusOn(const TControl* control);
 // Whether the control has the keyboard focus.
@@ -93,6 +95,11 @@ void DoAccessibleAction(const TControl* control, const std::string& action);
 // request and the click it leads to.
 void StartAccessibleAction(const TControl* control, const std::string& action);
 void SettleAccessibleActions();
+
+// What the window has had screen readers say politely, wherever the
+// focus was, since the last call, in order, as the platform carries it to
+// them (a notice, a live region); the first call starts listening.
+std::vector<std::string> TakeAnnouncements(const TForm& form);
 
 // ---- What the screen shows ----------------------------------------------------
 

@@ -1,14 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told, read through the platform's accessibility
 // interface.
+#include "exercise/AnswerCheck.h"
+#include "exercise/ColorCodes.h"
 #include "support/ProgramFixture.h"
+#include "ui/Painting.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string Name(const TControl* control) { return AccessibleOf(control).name; }
+
+std::string Said(const std::vector<std::string>& said)
+{
+    std::string all;
+    for (const std::string& text : said)
+        all += " \"" + text + "\"";
+    return "said:" + all;
+}
+
+bool Says(const std::vector<std::string>& said, const std::string& text)
+{
+    return std::find(said.begin(), said.end(), text) != said.end();
+}
+
+const char* const correctionHeading = "Corrigé : ";
+const char* const words[] = {"blanc", "rouge", "vert", "jaune", "rose", "bleu"};
+const TColor values[] = {clWhite, clRed, clLime, clYellow, clFuchsia, clAqua};
+
+std::string WordOf(TColor color)
+{
+    const auto code = std::find(std::begin(values), std::end(values), color) - std::begin(values);
+    return code < 6 ? words[code] : "";
+}
 
 class AccessibilityTest : public WindowTest {};
 
@@ -79,13 +106,108 @@ TEST_F(AccessibilityTest, TheCorrectionRenamesEveryCell)
         ClickOn(cell);  // all pink: wrong whatever the rule
     MessageBoxAnswerer answerer;
     ClickOn(fm->valid);
-    const char* const words[] = {"blanc", "rouge", "vert", "jaune", "rose", "bleu"};
-    const TColor values[] = {clWhite, clRed, clLime, clYellow, clFuchsia, clAqua};
     for (const TEdit* cell : numberCells) {
-        const auto code = std::find(std::begin(values), std::end(values), cell->Color()) - std::begin(values);
-        ASSERT_LT(code, 6);
-        EXPECT_EQ(Name(cell), cell->Text() + ", " + words[code]);
+        ASSERT_NE(WordOf(cell->Color()), "");
+        EXPECT_EQ(Name(cell), cell->Text() + ", " + WordOf(cell->Color()));
     }
+}
+
+// Said once the window shows, wherever the focus is: each new list's
+// instruction, which stays the description of the window's cells.
+TEST_F(AccessibilityTest, EachNewListsInstructionIsSaidAndStaysTheCellsDescription)
+{
+    TakeAnnouncements(*fm);
+    for (int list = 0; list < 3; ++list) {
+        ClickOn(fm->debut);
+        const std::vector<std::string> said = TakeAnnouncements(*fm);
+        EXPECT_TRUE(Says(said, fm->Label3->Caption())) << Said(said);
+        for (const TEdit* cell : numberCells)
+            EXPECT_EQ(AccessibleOf(cell).description, fm->Label3->Caption());
+    }
+}
+
+// A choice is said whether a click, a key or an arrow makes it; the arrows
+// go round the palette's group, the white swatch at its end.
+TEST_F(AccessibilityTest, EachChoiceIsSaidAndTheArrowsMoveItRoundThePalette)
+{
+    ClickOn(fm->debut);
+    TakeAnnouncements(*fm);
+    ClickOn(fm->Edit3);
+    std::vector<std::string> said = TakeAnnouncements(*fm);
+    EXPECT_TRUE(Says(said, "Jaune")) << Said(said);
+
+    struct Step {
+        TEdit* from;
+        char key;
+        TEdit* to;
+        const char* choice;
+    };
+    const Step steps[] = {
+        {fm->Edit3, arrowRight, fm->Edit4, "Rose"},  {fm->Edit4, arrowDown, fm->Edit5, "Bleu"},
+        {fm->Edit6, arrowRight, fm->Edit1, "Rouge"}, {fm->Edit1, arrowLeft, fm->Edit6, "Aucune (blanc)"},
+        {fm->Edit2, arrowUp, fm->Edit1, "Rouge"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.choice);
+        FocusOn(step.from);
+        TakeAnnouncements(*fm);
+        PressKey(*fm, step.key);
+        said = TakeAnnouncements(*fm);
+        EXPECT_TRUE(Says(said, step.choice)) << Said(said);
+        EXPECT_TRUE(HasFocus(*step.to));
+        EXPECT_TRUE(AccessibleOf(step.to).checked);
+        EXPECT_EQ(fm->Label2->Caption(), step.choice);
+    }
+    // On a cell an arrow chooses nothing.
+    FocusOn(fm->Edit9);
+    PressKey(*fm, arrowRight);
+    EXPECT_EQ(fm->Label2->Caption(), "Rouge");
+}
+
+// After a wrong answer, the cells the correction repainted are said in the
+// window's order with their new colors; after a right one, nothing more.
+TEST_F(AccessibilityTest, TheCorrectionIsSaidBrieflyAndBravoAlone)
+{
+    ClickOn(fm->debut);
+    ClickOn(fm->Edit4);
+    ClickOn(fm->Edit7);
+    std::vector<TColor> before;
+    for (const TEdit* cell : numberCells)
+        before.push_back(cell->Color());
+    TakeAnnouncements(*fm);
+    {
+        MessageBoxAnswerer answerer;
+        ClickOn(fm->valid);
+    }
+    std::string expected;
+    for (std::size_t index = 1; index <= cellCount; ++index)
+        if (numberCells[index]->Color() != before[index - 1])
+            expected += (expected.empty() ? correctionHeading : ", ") + numberCells[index]->Text() + " " +
+                        WordOf(numberCells[index]->Color());
+    std::vector<std::string> said = TakeAnnouncements(*fm);
+    if (expected.empty()) {  // the one pink cell was right, and so was every white one
+        EXPECT_TRUE(said.empty()) << Said(said);
+    } else {
+        EXPECT_EQ(said, std::vector<std::string>{expected});
+    }
+
+    // Painted as the correction shows it, the next list is right.
+    ClickOn(fm->debut);
+    for (TEdit* cell : numberCells) {
+        const auto code =
+            std::find(std::begin(values), std::end(values), ExpectedColor(cell->Tag())) - std::begin(values);
+        ClickOn(SwatchOf(*fm, static_cast<TColorCode>(code)));
+        ClickOn(cell);
+    }
+    TakeAnnouncements(*fm);
+    {
+        MessageBoxAnswerer answerer;
+        ClickOn(fm->valid);
+        ASSERT_EQ(answerer.Seen().size(), 1U);
+        EXPECT_EQ(answerer.Seen()[0].text, "Bravo !");
+    }
+    said = TakeAnnouncements(*fm);
+    EXPECT_TRUE(said.empty()) << Said(said);
 }
 
 TEST_F(AccessibilityTest, TheInstructionAndTheChoiceAreReadable)

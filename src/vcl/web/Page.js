@@ -12,10 +12,12 @@ var TrompilaPage = (function () {
   // its headers by make-protocol.py).
   var EVENT = TrompilaProtocol.EventKind, KIND = TrompilaProtocol.ControlKind;
   // A status's texts are said through the page's live region, as every
-  // announcement is: the label itself is plain text.
+  // announcement is: the label itself is not live, or each would be said
+  // twice.
   var ROLE = TrompilaProtocol.AccessibleRole, ROLES = {};
   ROLES[ROLE.Button] = 'button';
   ROLES[ROLE.RadioButton] = 'radio';
+  ROLES[ROLE.Status] = 'status';
   var ANNOUNCE_DELAY_MS = 100;  // the live region is emptied first, so that the same words are news again
   var HINT_DELAY_MS = 700;  // as the desktops rest the pointer before a hint
   var HINT_OFFSET_PX = 20, HINT_MARGIN_PX = 2;  // below the pointer, and off the page's edges
@@ -258,6 +260,7 @@ var TrompilaPage = (function () {
       var element = elements[id], name = ROLES[role] || '';
       if (name) element.setAttribute('role', name); else element.removeAttribute('role');
       if (name === 'radio' && !element.hasAttribute('aria-checked')) element.setAttribute('aria-checked', 'false');
+      if (name === 'status') element.setAttribute('aria-live', 'off'); else element.removeAttribute('aria-live');
       element.classList.toggle('pressable', element.tagName === 'INPUT' && (name === 'button' || name === 'radio'));
     },
     setChecked: function (id, checked) { elements[id].setAttribute('aria-checked', checked ? 'true' : 'false'); },

@@ -338,17 +338,18 @@ ScreenReaderWindow::~ScreenReaderWindow()
         DestroyWindow(hwnd_);
 }
 
-void ScreenReaderWindow::Make(HWND parent, const RECT& place)
+bool ScreenReaderWindow::Make(HWND parent, const RECT& place)
 {
     constexpr UINT_PTR subclassId = 1;
-    hwnd_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, place.left, place.top,
+    hwnd_ = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, place.left, place.top,
                             place.right - place.left, place.bottom - place.top, parent, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr)
-        return;
+        return false;
     SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowSubclass(hwnd_, Procedure, subclassId, reinterpret_cast<DWORD_PTR>(this));
     texts_.Attach(hwnd_);
+    return true;
 }
 
 void ScreenReaderWindow::Move(const RECT& place)

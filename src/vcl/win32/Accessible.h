@@ -80,9 +80,12 @@ public:
     ScreenReaderWindow(const ScreenReaderWindow&) = delete;
     ScreenReaderWindow& operator=(const ScreenReaderWindow&) = delete;
 
-    // Makes the window on a form's window, at the bottom of its children.
-    void Make(HWND parent, const RECT& place);
+    // Makes the window on a form's window, at the bottom of its children;
+    // false where the window system refused it (GetLastError says why).
+    bool Make(HWND parent, const RECT& place);
+    // Moves it, and back to the bottom of its siblings.
     void Move(const RECT& place);
+    static constexpr const wchar_t* className = L"STATIC";
     HWND Handle() const { return hwnd_; }
     AccessibleTexts& Texts() { return texts_; }
     // Says text politely wherever the focus is: the window takes it as its

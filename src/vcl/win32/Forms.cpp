@@ -33,7 +33,7 @@ FormWindow::FormWindow(TForm& form) : form_(form), nextControlId_(firstControlId
     if (hwnd_ == nullptr)
         Application->Fail("CreateWindowEx " + Narrow(formClassName) + ", " + std::to_string(GetLastError()));
     accessible_.Attach(hwnd_);
-    announcer_.Make(hwnd_, RECT{});
+    MakeScreenReaderWindow(announcer_, RECT{});
 }
 
 FormWindow::~FormWindow()
@@ -108,11 +108,22 @@ void FormWindow::SetReach(ControlsReach reach)
     UpdateScrollBar();
 }
 
+void FormWindow::MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& place)
+{
+    if (!window.Make(hwnd_, place))
+        Application->Fail("CreateWindowEx " + Narrow(ScreenReaderWindow::className) + ", " +
+                          std::to_string(GetLastError()));
+}
+
+// The controls' windows go over the groups laid under them, which take no
+// click.
 void FormWindow::Show()
 {
     const auto& controls = form_.Controls();
     for (auto control = controls.rbegin(); control != controls.rend(); ++control)
         static_cast<Win32ControlPeer&>((*control)->Peer()).Handle();
+    for (const auto& [name, group] : groups_)
+        PlaceGroup(name);
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
 }
@@ -133,7 +144,7 @@ void FormWindow::PlaceGroup(const String& name)
     if (group == nullptr) {
         group = std::make_unique<ScreenReaderWindow>(ROLE_SYSTEM_GROUPING);
         group->Texts().SetName(Wide(name));
-        group->Make(hwnd_, all);
+        MakeScreenReaderWindow(*group, all);
     } else {
         group->Move(all);
     }

@@ -136,6 +136,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void UpdateScrollBar();
     void ScrollTo(int position);
+    // Makes one of the windows that screen readers alone see, or ends the
+    // program as for any window refused.
+    void MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& place);
     void TurnWheel(int delta);
     void MakeToolTips();
 
@@ -151,7 +154,7 @@ private:
     long long wheelTurned_ = 0;
     long long wheelScrolled_ = 0;
     int nextControlId_;
-    AccessibleTexts accessible_{0};                // the window's own, with the program's description
+    AccessibleTexts accessible_{0};                         // the window's own, with the program's description
     ScreenReaderWindow announcer_{ROLE_SYSTEM_STATICTEXT};  // no room on the screen
     std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
 };

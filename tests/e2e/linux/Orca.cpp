@@ -109,10 +109,10 @@ Orca::Orca()
     // Orca reads in English under C.UTF-8; the program's names stay French.
     const std::vector<std::string> environment{"HOME=" + (folder / "home").string(), "LANG=C.UTF-8",
                                                "SPEECHD_ADDRESS=unix_socket:" + socket};
-    speech_ = Start(environment,
-                    {"speech-dispatcher", "-C", (folder / "speech").string(), "-c", "unix_socket", "-S", socket, "-s",
-                     "-t", "0"},
-                    folder / "speech.out");
+    speech_ = Start(
+        environment,
+        {"speech-dispatcher", "-C", (folder / "speech").string(), "-c", "unix_socket", "-S", socket, "-s", "-t", "0"},
+        folder / "speech.out");
     if (!WaitFor([&] { return std::filesystem::exists(socket); })) {
         ADD_FAILURE() << "speech-dispatcher made no socket";
         return;

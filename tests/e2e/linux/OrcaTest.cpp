@@ -3,9 +3,9 @@
 // the window aloud, and judged by what Orca says: the instruction as each
 // list comes, each choice and each paint, the verdict, and what a
 // correction changed; the focus never on a stop without a control.
+#include "e2e/linux/Orca.h"
 #include "e2e/Facts.h"
 #include "e2e/Program.h"
-#include "e2e/linux/Orca.h"
 
 #include <algorithm>
 #include <memory>

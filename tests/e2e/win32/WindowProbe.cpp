@@ -17,9 +17,12 @@
 //                            screen reader does; prints "pressed HWND" and
 //                            ends with 0, or ends with 1 if none took it
 //   window_probe events FILE until killed, one line in FILE per change of
-//                            an accessible name announced by another
-//                            program, after a first line "ready":
+//                            an accessible name, and per change of a live
+//                            region (said politely by screen readers),
+//                            announced by another program, after a first
+//                            line "ready":
 //     namechange HWND NAME
+//     liveregion HWND NAME
 //
 // Coordinates are the screen's. Only windows of other processes that are
 // visible or have a title are listed.
@@ -181,11 +184,12 @@ BOOL CALLBACK PressInTop(HWND hwnd, LPARAM data)
 
 FILE* events = nullptr;
 
-void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+void CALLBACK OnChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
 {
     if (object != OBJID_CLIENT || child != CHILDID_SELF)
         return;
-    std::fprintf(events, "namechange %p %s\n", static_cast<void*>(hwnd), NameOf(hwnd).c_str());
+    std::fprintf(events, "%s %p %s\n", event == EVENT_OBJECT_LIVEREGIONCHANGED ? "liveregion" : "namechange",
+                 static_cast<void*>(hwnd), NameOf(hwnd).c_str());
     std::fflush(events);
 }
 
@@ -194,9 +198,10 @@ int WatchNameChanges(const wchar_t* path)
     events = _wfopen(path, L"wb");
     if (events == nullptr)
         return 1;
-    if (SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, OnNameChange, 0, 0,
-                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS) == nullptr)
-        return 1;
+    for (const DWORD event : {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED})
+        if (SetWinEventHook(event, event, nullptr, OnChange, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS) ==
+            nullptr)
+            return 1;
     std::fprintf(events, "ready\n");
     std::fflush(events);
     MSG message;

@@ -80,14 +80,27 @@ std::vector<std::string> WindowsProgram::NameChanges::Heard()
 
 std::vector<std::pair<std::string, std::string>> WindowsProgram::NameChanges::Changes() const
 {
+    return Events("namechange");
+}
+
+std::vector<std::string> WindowsProgram::NameChanges::LiveRegions() const
+{
+    std::vector<std::string> said;
+    for (const auto& [handle, name] : Events("liveregion"))
+        said.push_back(name);
+    return said;
+}
+
+std::vector<std::pair<std::string, std::string>> WindowsProgram::NameChanges::Events(const std::string& kind) const
+{
     std::vector<std::pair<std::string, std::string>> heard;
     for (const std::string& line : Lines()) {
         std::istringstream fields(line);
-        std::string kind, handle, name;
-        fields >> kind >> handle;
+        std::string event, handle, name;
+        fields >> event >> handle;
         fields.get();
         std::getline(fields, name);
-        if (kind == "namechange")
+        if (event == kind)
             heard.emplace_back(handle, name);
     }
     return heard;

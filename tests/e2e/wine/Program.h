@@ -77,10 +77,15 @@ public:
         std::vector<std::string> Heard() override;
         // Every change heard so far: window handle and new name.
         std::vector<std::pair<std::string, std::string>> Changes() const;
+        // What the program's live regions have said so far, in order.
+        std::vector<std::string> LiveRegions() const;
 
     private:
         static std::string MakePath();
         std::vector<std::string> Lines() const;
+        // The events of one kind heard so far ("namechange", "liveregion"):
+        // window handle and name.
+        std::vector<std::pair<std::string, std::string>> Events(const std::string& kind) const;
 
         std::string path_;
         std::unique_ptr<Process> watcher_;

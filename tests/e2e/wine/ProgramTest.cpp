@@ -28,6 +28,46 @@ protected:
     int Scaled(int pixels) const { return Program().Scaled(pixels); }
 };
 
+// What a screen reader says unprompted leaves the program as a live
+// region's changes, heard from another program as NVDA and Narrator hear
+// them: each new list's instruction, each choice, and what the correction
+// of a wrong answer changed.
+TEST_F(WindowsProgramTest, TheInstructionTheChoiceAndTheCorrectionLeaveTheProgram)
+{
+    const auto listener = Windows().Listen();
+    const auto& events = static_cast<const WindowsProgram::NameChanges&>(*listener);
+    const auto saidSoFar = [&](const std::string& text) {
+        std::vector<std::string> said;
+        const bool heard = WaitFor([&] {
+            said = events.LiveRegions();
+            return std::find(said.begin(), said.end(), text) != said.end();
+        });
+        std::string all;
+        for (const std::string& each : said)
+            all += " \"" + each + "\"";
+        return heard ? ::testing::AssertionSuccess()
+                     : ::testing::AssertionFailure() << "\"" << text << "\" not heard; heard:" << all;
+    };
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    EXPECT_TRUE(saidSoFar(Instruction()));
+    const int wrong = rule.SwatchFor(numbers[0]) == 0 ? 1 : 0;
+    Paint(0, wrong);
+    EXPECT_TRUE(saidSoFar(choiceTexts[static_cast<std::size_t>(wrong)]));
+
+    std::string corrected = "Corrigé : ";
+    for (std::size_t cell = 0; cell < numbers.size(); ++cell) {
+        const int shown = cell == 0 ? wrong : 5, answer = rule.SwatchFor(numbers[cell]);
+        if (shown != answer)
+            corrected += (corrected.ends_with(": ") ? "" : ", ") + std::to_string(numbers[cell]) + " " +
+                         swatchWords[static_cast<std::size_t>(answer)];
+    }
+    Click("Contrôler");
+    ASSERT_TRUE(WaitForBox().has_value());
+    Program().AnswerBox();
+    EXPECT_TRUE(saidSoFar(corrected));
+}
+
 // The X window carries the program's big icon, MAINICON, the picture with
 // the lime 6 that docks and openbox show. Which icon Windows' own title
 // bar shows (the small one, without the digit) is the widget tests' to

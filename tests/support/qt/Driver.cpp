@@ -25,11 +25,13 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScrollBar>
+
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
+#include <utility>
 
 #include <set>
 
@@ -134,9 +136,52 @@ void PressKey(const TForm& form, char key)
     case '\x1b':
         QTest::keyClick(window, Qt::Key_Escape);
         break;
+    case arrowLeft:
+        QTest::keyClick(window, Qt::Key_Left);
+        break;
+    case arrowRight:
+        QTest::keyClick(window, Qt::Key_Right);
+        break;
+    case arrowUp:
+        QTest::keyClick(window, Qt::Key_Up);
+        break;
+    case arrowDown:
+        QTest::keyClick(window, Qt::Key_Down);
+        break;
     default:
         QTest::keyClick(window, key);
     }
+}
+
+namespace {
+
+// Hears what appears for screen readers as a notice, as Orca does.
+class NoticeListener final : public QObject {
+public:
+    std::vector<std::string> heard;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(watched);
+                accessible != nullptr && accessible->role() == QAccessible::Notification)
+                heard.push_back(accessible->text(QAccessible::Name).toStdString());
+        return false;
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> TakeAnnouncements(const TForm&)
+{
+    static NoticeListener* listener = [] {
+        auto* made = new NoticeListener;
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    ProcessEvents();
+    return std::exchange(listener->heard, {});
 }
 
 void FocusOn(const TControl* control) { W(control)->setFocus(Qt::TabFocusReason); }

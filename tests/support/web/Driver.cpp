@@ -186,6 +186,18 @@ void PressKey(const TForm&, char key)
     case '\x1b':
         name = "Escape";
         break;
+    case arrowLeft:
+        name = "ArrowLeft";
+        break;
+    case arrowRight:
+        name = "ArrowRight";
+        break;
+    case arrowUp:
+        name = "ArrowUp";
+        break;
+    case arrowDown:
+        name = "ArrowDown";
+        break;
     default:
         name = std::string(1, key);
     }
@@ -222,6 +234,21 @@ std::string HintAfterResting(const TControl* control)
 }
 
 void ProcessEvents() { Pump(); }
+
+// The page empties its live region before it fills it, a moment later.
+std::vector<std::string> TakeAnnouncements(const TForm&)
+{
+    constexpr int regionFilledMs = 250;
+    Pump();
+    driver_sleep(regionFilledMs);
+    Pump();
+    std::vector<std::string> heard;
+    const int count = EvaluateInt("TrompilaPage.announced.length");
+    for (int i = 0; i < count; ++i)
+        heard.push_back(Evaluate("TrompilaPage.announced[" + std::to_string(i) + "]"));
+    Evaluate("TrompilaPage.announced.length = 0");
+    return heard;
+}
 
 // A new window has the browser's viewport as it is, and its own size: the
 // page does not scale it to the viewport here, so that a test places the

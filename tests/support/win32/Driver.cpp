@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -228,6 +229,18 @@ void PressKey(const TForm&, char key)
         break;
     case '\x1b':
         Key(target, VK_ESCAPE, true);
+        break;
+    case arrowLeft:
+        Key(target, VK_LEFT, false);
+        break;
+    case arrowRight:
+        Key(target, VK_RIGHT, false);
+        break;
+    case arrowUp:
+        Key(target, VK_UP, false);
+        break;
+    case arrowDown:
+        Key(target, VK_DOWN, false);
         break;
     default:
         Key(target, static_cast<UINT>(key), true);
@@ -656,3 +669,37 @@ MessageBoxAnswerer::~MessageBoxAnswerer()
 }
 
 const std::vector<SeenMessage>& MessageBoxAnswerer::Seen() const { return impl_->seen; }
+
+namespace {
+
+// Hears the program's live regions change, as a screen reader does, and
+// reads what they say through their accessible objects.
+std::vector<std::string> heardAnnouncements;
+
+void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    IAccessible* accessible = nullptr;
+    VARIANT which{};
+    if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), &accessible,
+                                         &which)))
+        return;
+    BSTR name = nullptr;
+    if (SUCCEEDED(accessible->get_accName(which, &name)) && name != nullptr) {
+        heardAnnouncements.push_back(Narrow(name));
+        SysFreeString(name);
+    }
+    VariantClear(&which);
+    accessible->Release();
+}
+
+}  // namespace
+
+std::vector<std::string> TakeAnnouncements(const TForm&)
+{
+    static const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, LiveRegionChanged,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    (void)hook;
+    ProcessEvents();
+    return std::exchange(heardAnnouncements, {});
+}
