@@ -60,6 +60,8 @@ WEB_PACKAGES=(
   firefox-esr              # and one of them in Firefox (puppeteer-core)
   zip                      # scripts/package
   nodejs                   # runs emcc's tools and the tests (18 or newer)
+  xvfb openbox xdotool dbus-daemon at-spi2-core  # a desktop for the page in Chromium
+  orca speech-dispatcher speech-dispatcher-espeak-ng  # read aloud by Orca
 )
 # npm installs the tests' packages (package-lock.json): Debian's, unless the
 # machine's own Node.js brings an npm with it, which Debian's would conflict

@@ -45,6 +45,7 @@ Accessible Copy(AtspiAccessible* node, int depth)
     }
     if (AtspiStateSet* states = atspi_accessible_get_state_set(node)) {
         copy.showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        copy.visible = atspi_state_set_contains(states, ATSPI_STATE_VISIBLE);
         copy.focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
         copy.checked = atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
         g_object_unref(states);

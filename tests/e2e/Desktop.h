@@ -34,6 +34,7 @@ struct Accessible {
     std::string text;                         // contents of a text field
     int x = 0, y = 0, width = 0, height = 0;  // on the screen
     bool showing = false;
+    bool visible = false;  // with showing, what a screen reader's review reads
     bool focused = false;
     bool checked = false;
     std::vector<std::string> actions;       // their names, as a screen reader performs them

@@ -12,13 +12,13 @@ var TrompilaPage = (function () {
   // its headers by make-protocol.py).
   var EVENT = TrompilaProtocol.EventKind, KIND = TrompilaProtocol.ControlKind;
   // A status's texts are said through the page's live region, as every
-  // announcement is: the label itself is not live, or each would be said
-  // twice.
+  // announcement is: the label itself is plain text (a screen reader
+  // would take it for a live region too, and say its words once only).
   var ROLE = TrompilaProtocol.AccessibleRole, ROLES = {};
   ROLES[ROLE.Button] = 'button';
   ROLES[ROLE.RadioButton] = 'radio';
-  ROLES[ROLE.Status] = 'status';
-  var ANNOUNCE_DELAY_MS = 100;  // the live region is emptied first, so that the same words are news again
+  var ANNOUNCE_DELAY_MS = 100;
+  var REFOCUS_DELAY_MS = 300;  // after the box, once the program has given the focus back  // the live region is emptied first, so that the same words are news again
   var HINT_DELAY_MS = 700;  // as the desktops rest the pointer before a hint
   var HINT_OFFSET_PX = 20, HINT_MARGIN_PX = 2;  // below the pointer, and off the page's edges
   // The window is drawn as large as the stage holds it whole, up to
@@ -31,7 +31,7 @@ var TrompilaPage = (function () {
   var elements = [null];  // by id; 0 is no element
   var queue = [];
   var wakeProgram = null;
-  var pendingAnnouncements = [];
+  var pendingAnnouncement = null;
   var texts = {ok: 'OK', ended: 'The program has ended. Reload the page to start it again.', turn: ''};
   var fitting = true;
 
@@ -112,6 +112,14 @@ var TrompilaPage = (function () {
     if (!tip.hidden) hideTip();
   }
 
+  // A read-only box is marked readonly, except one given a radio button's
+  // role: browsers then tell screen readers it is unavailable ("grayed"),
+  // and it refuses typing by itself instead.
+  function applyReadOnly(element) {
+    if (element.tagName !== 'INPUT') return;
+    element.readOnly = element.dataset.readOnly === 'true' && element.getAttribute('role') !== 'radio';
+  }
+
   // Each element is known by its number here, and by the id "e<number>"
   // to the page's tools (a screen reader's tree, a test's driver).
   function add(element) {
@@ -164,7 +172,15 @@ var TrompilaPage = (function () {
         element.addEventListener('pointerdown', hideTip);
       }
       if (kind === KIND.Edit) {
-        element.addEventListener('input', function () { post(EVENT.Text, id); });
+        // A read-only box that is not marked so (see applyReadOnly) takes
+        // no typing, pasting or dropping either.
+        element.addEventListener('beforeinput', function (event) {
+          if (element.dataset.readOnly === 'true') event.preventDefault();
+        });
+        element.addEventListener('input', function () {
+          if (element.dataset.readOnly === 'true') element.value = element.dataset.text || '';
+          else post(EVENT.Text, id);
+        });
         // A box pressed as a button never shows its number selected, which
         // would hide its paint: a double or triple click selects nothing,
         // and a selection made otherwise (the browser selects a box's text
@@ -216,6 +232,7 @@ var TrompilaPage = (function () {
 
     setText: function (id, text) {
       var element = elements[id];
+      element.dataset.text = text;
       if (element.tagName === 'INPUT') element.value = text; else element.textContent = text;
     },
     text: function (id) { return elements[id].value; },
@@ -238,7 +255,10 @@ var TrompilaPage = (function () {
       if (!visible && tipOwner === element) hideTip();
     },
 
-    setReadOnly: function (id, readOnly) { elements[id].readOnly = readOnly; },
+    setReadOnly: function (id, readOnly) {
+      elements[id].dataset.readOnly = String(readOnly);
+      applyReadOnly(elements[id]);
+    },
     setArrowCursor: function (id, arrow) { elements[id].style.cursor = arrow ? 'default' : ''; },
     setHint: function (id, hint) {
       if (hint) elements[id].dataset.hint = hint; else delete elements[id].dataset.hint;
@@ -260,8 +280,8 @@ var TrompilaPage = (function () {
       var element = elements[id], name = ROLES[role] || '';
       if (name) element.setAttribute('role', name); else element.removeAttribute('role');
       if (name === 'radio' && !element.hasAttribute('aria-checked')) element.setAttribute('aria-checked', 'false');
-      if (name === 'status') element.setAttribute('aria-live', 'off'); else element.removeAttribute('aria-live');
       element.classList.toggle('pressable', element.tagName === 'INPUT' && (name === 'button' || name === 'radio'));
+      applyReadOnly(element);
     },
     setChecked: function (id, checked) { elements[id].setAttribute('aria-checked', checked ? 'true' : 'false'); },
     // The controls of one group are owned, for screen readers, by one
@@ -301,22 +321,22 @@ var TrompilaPage = (function () {
       else elements[id].removeAttribute('aria-description');
     },
 
-    // Said politely by screen readers: the texts of one turn of the
-    // program together, in the live region emptied just before, so that
-    // words said before are said again. Kept in announced, in order, for
-    // the page's tests.
+    // Said politely by screen readers: the last text of one turn of the
+    // program (a new list's instruction, not the choice it set back), in
+    // the live region emptied just before, so that words said before are
+    // said again. Kept in announced, in order, for the page's tests.
     announced: [],
     announce: function (text) {
       var region = document.getElementById('announcer');
-      if (pendingAnnouncements.length === 0) {
+      if (pendingAnnouncement === null) {
         region.textContent = '';
         setTimeout(function () {
-          region.textContent = pendingAnnouncements.join('\n');
-          page.announced.push.apply(page.announced, pendingAnnouncements);
-          pendingAnnouncements = [];
+          region.textContent = pendingAnnouncement;
+          page.announced.push(pendingAnnouncement);
+          pendingAnnouncement = null;
         }, ANNOUNCE_DELAY_MS);
       }
-      pendingAnnouncements.push(text);
+      pendingAnnouncement = text;
     },
     showWindow: function (id) {
       performance.mark('trompila-shown');
@@ -339,6 +359,9 @@ var TrompilaPage = (function () {
       box.querySelector('button').textContent = texts.ok;
       box.dataset.shown = String(Number(box.dataset.shown || 0) + 1);  // each box told apart, for tests
       hideTip();
+      // What the live region said before is not said again as the box
+      // leaves the page to screen readers once more.
+      document.getElementById('announcer').textContent = '';
       box.showModal();
       box.querySelector('button').focus();
     },

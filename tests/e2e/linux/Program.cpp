@@ -191,7 +191,7 @@ std::optional<bool> LinuxProgram::Shown(const std::string& caption) const
     if (!accessible_)
         return drawn;
     const auto button = Find("push button", caption);
-    if (drawn != (button && button->showing))
+    if (drawn != (button && button->showing && button->visible))
         return std::nullopt;
     return drawn;
 }

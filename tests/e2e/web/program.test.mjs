@@ -135,7 +135,8 @@ describe('the page is the window', () => {
     assert.match(snapshot, /radiogroup "Couleurs"/);
     for (const word of swatchWords)
       assert.match(snapshot, new RegExp(`radio "${word}"${word === 'rouge' ? ' \\[checked\\]' : '$'}`, 'm'));
-    assert.match(snapshot, /status "Rouge"/);
+    await tab.waitForFunction((said) => document.querySelector('[role=status]').textContent === said,
+      `${numbers[3]}, rouge`);
     for (const caption of ['Nouvelle liste', 'Contrôler', 'Quitter'])
       assert.match(snapshot, new RegExp(`button "${caption}"`));
   }));
@@ -255,7 +256,7 @@ describe('without a mouse', () => {
       await act(swatch);
       await tab.waitForFunction((w) => document.querySelector('[role=status]').textContent.toLowerCase() === w, word);
       assert.equal(checked(await named('radio', word)).value, 'true', `${word} is checked`);
-      assert.equal((await named('status', word[0].toUpperCase() + word.slice(1))).role.value, 'status');
+      assert.equal(await tab.locator('[role=status]').getAttribute('aria-live'), 'polite');
       await act(await named('button', cell.name.value));
       await named('button', `${number}, ${word}`);
     }

@@ -353,7 +353,8 @@ ShownControl Shown(const TControl* control)
         Evaluate("document.getElementById('font-sample').remove()");
     shown.arrowCursor = Evaluate(e + ".style.cursor") == "default";  // set for the control, not the browser's own
     shown.takesFocus = Evaluate(e + ".tabIndex >= 0 && " + e + ".tagName !== 'DIV'") == "true";
-    shown.readOnly = Evaluate("Boolean(" + e + ".readOnly)") == "true";
+    // A radio button's box refuses typing without being marked readonly.
+    shown.readOnly = Evaluate("Boolean(" + e + ".readOnly) || " + e + ".dataset.readOnly === 'true'") == "true";
     return shown;
 }
 

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A blind pupil's desktop for the page: a virtual X server, a session bus
+// carrying the accessibility interface, openbox, and Orca, Debian's screen
+// reader, speaking through a speech server of its own into no sound card.
+// What Orca says is read back from its debug log, utterance by utterance,
+// as it says it. Every process started here is ended by its id.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+// Orca writes its log through Python's buffered files, in bursts long
+// after the words were said: it is run with the log opened line by line.
+const lineByLine = `import builtins, runpy, sys
+opened = builtins.open
+def line_by_line(file, mode='r', *args, **kwargs):
+    if file == sys.argv[-1] and 'w' in mode:
+        kwargs['buffering'] = 1
+    return opened(file, mode, *args, **kwargs)
+builtins.open = line_by_line
+sys.argv = ['/usr/bin/orca'] + sys.argv[1:]
+runpy.run_path('/usr/bin/orca', run_name='__main__')
+`;
+const speechSettings = 'AudioOutputMethod "alsa"\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n' +
+  'DefaultModule espeak-ng\n';
+const noSoundCard = 'pcm.!default { type null }\nctl.!default { type null }\n';
+const QUIET_MS = 600, LONGEST_WAIT_MS = 15000;
+
+// Polls until test gives something, and gives it.
+export async function until(test, timeoutMs, what) {
+  for (const start = Date.now(); Date.now() - start < timeoutMs; await sleep(50)) {
+    const value = await test();
+    if (value) return value;
+  }
+  throw new Error(`${what}: not within ${timeoutMs} ms`);
+}
+
+// "10:45:17.49 - SPEECH OUTPUT: 'Rouge.'{'established': False}" says "Rouge.".
+function utterance(line) {
+  const mark = "SPEECH OUTPUT: '", start = line.indexOf(mark);
+  if (start < 0) return null;
+  const from = start + mark.length, settings = line.lastIndexOf("{'");
+  const end = line.lastIndexOf("'", settings > from ? settings : line.length);
+  return end < from ? null : line.slice(from, end).trimEnd();
+}
+
+// Whether one of the utterances is the text, with or without the full stop
+// Orca puts at the end of what it reads.
+export function heard(said, text) {
+  const bare = (words) => words.replace(/\.$/, '');
+  return said.some((s) => bare(s) === bare(text));
+}
+
+export class Desktop {
+  constructor() {
+    this.folder = mkdtempSync(join(tmpdir(), 'trompila-orca-'));
+    this.processes = [];
+    this.logAt = 0;
+    this.partial = '';
+    this.history = [];  // every key pressed and utterance, for a failure's message
+  }
+
+  // Each in a process group of its own, ended with all it started.
+  start(command, args, env = this.env, output = 'ignore') {
+    const child = spawn(command, args, { env, detached: true, stdio: ['ignore', output, output] });
+    this.processes.push(child);
+    return child;
+  }
+
+  async startAll() {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
+      { detached: true, stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    this.processes.push(xvfb);
+    const display = await new Promise((resolve, reject) => {
+      xvfb.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
+      xvfb.once('exit', () => reject(new Error('Xvfb did not start')));
+    });
+    const bus = this.start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env, 'pipe');
+    const address = await new Promise((resolve) => bus.stdout.once('data', (data) => resolve(String(data).trim())));
+    const home = join(this.folder, 'home'), speech = join(this.folder, 'speech');
+    mkdirSync(home);
+    mkdirSync(speech);
+    writeFileSync(join(home, '.asoundrc'), noSoundCard);
+    writeFileSync(join(speech, 'speechd.conf'), speechSettings);
+    writeFileSync(join(this.folder, 'orca-line-by-line.py'), lineByLine);
+    const socket = join(this.folder, 'speech.sock');
+    // Orca reads in English under C.UTF-8; the program's names stay French.
+    this.env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: address, HOME: home, LANG: 'C.UTF-8',
+      SPEECHD_ADDRESS: `unix_socket:${socket}` };
+    this.start('openbox', []);
+    this.start('speech-dispatcher', ['-C', speech, '-c', 'unix_socket', '-S', socket, '-s', '-t', '0']);
+    await until(() => existsSync(socket), 10000, 'speech-dispatcher');
+    this.log = join(this.folder, 'orca.log');
+    this.start('/usr/bin/python3', [join(this.folder, 'orca-line-by-line.py'), '-u', join(this.folder, 'settings'),
+      '--debug-file', this.log]);
+    await until(() => existsSync(this.log), 20000, 'Orca\'s log');
+    await this.said('Screen reader on');
+  }
+
+  // The utterances of the log's whole lines, from where the last read
+  // stopped.
+  readLog() {
+    const text = readFileSync(this.log);
+    const chunk = text.subarray(this.logAt).toString('utf8');
+    this.logAt = text.length;
+    this.partial += chunk;
+    const lines = this.partial.split('\n');
+    this.partial = lines.pop();
+    return lines.map(utterance).filter((said) => said !== null);
+  }
+
+  // What Orca has said since the last call, once it has said until (where
+  // given) and then been quiet for a moment; a few seconds at most.
+  async said(untilText = '') {
+    const said = [];
+    const start = Date.now();
+    let lastWord = Date.now();
+    while (Date.now() - start < LONGEST_WAIT_MS &&
+           (Date.now() - lastWord < QUIET_MS || !(untilText === '' || heard(said, untilText)))) {
+      const now = this.readLog();
+      if (now.length > 0) {
+        said.push(...now);
+        this.history.push(...now);
+        lastWord = Date.now();
+      }
+      await sleep(50);
+    }
+    return said;
+  }
+
+  // Presses keys on the window that has the keyboard focus, as a keyboard
+  // does (xdotool's names), and gives what Orca says then.
+  async keys(names, untilText = '') {
+    this.history.push(`[${names.join(' ')}]`);
+    spawnSync('xdotool', ['key', '--delay', '60', ...names], { env: this.env, timeout: 10000 });
+    return this.said(untilText);
+  }
+
+  stop() {
+    for (const child of this.processes.reverse()) {
+      try { process.kill(-child.pid, 'SIGTERM'); } catch { /* ended already */ }
+    }
+    rmSync(this.folder, { recursive: true, force: true });
+  }
+}
