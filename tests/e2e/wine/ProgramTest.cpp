@@ -17,7 +17,7 @@ namespace e2e {
 namespace {
 
 // The roles of Windows' accessible objects that the tests read.
-constexpr long pushButtonRole = 43, radioButtonRole = 45;
+constexpr long groupingRole = 20, pushButtonRole = 43, radioButtonRole = 45;
 constexpr long readOnlyState = 0x40;
 
 bool Dark(const Rgb& c) { return c.r + c.g + c.b < 3 * 100; }
@@ -256,7 +256,7 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         EXPECT_EQ(h.role, pushButtonRole);
         EXPECT_EQ(h.state & readOnlyState, 0) << "not read-only text";
         EXPECT_EQ(h.value, "") << "its number is its name already";
-        EXPECT_EQ(h.description, cellHint);
+        EXPECT_EQ(h.description, Instruction()) << "what \"where am I\" reads again";
         EXPECT_EQ(h.action, "Colorier");
     }
     const auto swatches = Windows().Swatches();
@@ -265,6 +265,10 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         EXPECT_EQ(heard[swatches[i].handle].role, radioButtonRole);
         EXPECT_EQ(heard[swatches[i].handle].action, "Choisir");
     }
+    const auto group = std::find_if(heard.begin(), heard.end(), [](const auto& entry) {
+        return entry.second.role == groupingRole && entry.second.name == "Couleurs";
+    });
+    EXPECT_NE(group, heard.end()) << "the palette's group, which screen readers name as the focus enters it";
     for (const char* caption : {"Nouvelle liste", "Quitter"}) {
         const WindowsProgram::Heard& button = heard[Windows().Control("Button", caption)->handle];
         EXPECT_EQ(button.name, caption);
