@@ -17,34 +17,12 @@ namespace e2e {
 
 namespace {
 
-// Orca writes its log through Python's buffered files, in bursts long
-// after the words were said: it is run with the log opened line by line.
-const char* const lineByLine = R"(import builtins, runpy, sys
-opened = builtins.open
-def line_by_line(file, mode='r', *args, **kwargs):
-    if file == sys.argv[-1] and 'w' in mode:
-        kwargs['buffering'] = 1
-    return opened(file, mode, *args, **kwargs)
-builtins.open = line_by_line
-sys.argv = ['/usr/bin/orca'] + sys.argv[1:]
-runpy.run_path('/usr/bin/orca', run_name='__main__')
-)";
-
-// A speech server that speaks with espeak-ng into ALSA's null device: the
-// machine has no sound card, where the stock server waits for ever.
-const char* const speechSettings = "AudioOutputMethod \"alsa\"\n"
-                                   "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
-                                   "DefaultModule espeak-ng\n";
-const char* const noSoundCard = "pcm.!default { type null }\nctl.!default { type null }\n";
+// The files of the speech server's and Orca's settings, shared with the
+// page's test (web/orca.mjs).
+const std::filesystem::path files = ORCA_FILES;
 
 constexpr auto quietFor = std::chrono::milliseconds(600);
 constexpr auto longestWait = std::chrono::seconds(15);
-
-void Write(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
 
 // "10:45:17.49 - SPEECH OUTPUT: 'Rouge.'{'established': False}" says "Rouge.";
 // the voice's settings, in braces, may follow or not.
@@ -102,9 +80,10 @@ Orca::Orca()
     }
     folder_ = path;
     const std::filesystem::path folder(folder_);
-    Write(folder / "home" / ".asoundrc", noSoundCard);
-    Write(folder / "speech" / "speechd.conf", speechSettings);
-    Write(folder / "orca-line-by-line.py", lineByLine);
+    std::filesystem::create_directories(folder / "home");
+    std::filesystem::create_directories(folder / "speech");
+    std::filesystem::copy_file(files / "asoundrc", folder / "home" / ".asoundrc");
+    std::filesystem::copy_file(files / "speechd.conf", folder / "speech" / "speechd.conf");
     const std::string socket = (folder / "speech.sock").string(), log = (folder / "orca.log").string();
     // Orca reads in English under C.UTF-8; the program's names stay French.
     const std::vector<std::string> environment{"HOME=" + (folder / "home").string(), "LANG=C.UTF-8",
@@ -118,7 +97,7 @@ Orca::Orca()
         return;
     }
     orca_ = Start(environment,
-                  {"/usr/bin/python3", (folder / "orca-line-by-line.py").string(), "-u", (folder / "settings").string(),
+                  {"/usr/bin/python3", (files / "line-by-line.py").string(), "-u", (folder / "settings").string(),
                    "--debug-file", log},
                   folder / "orca.out");
     if (!WaitFor([&] { return std::filesystem::exists(log); })) {

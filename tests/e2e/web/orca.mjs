@@ -5,26 +5,15 @@
 // What Orca says is read back from its debug log, utterance by utterance,
 // as it says it. Every process started here is ended by its id.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-// Orca writes its log through Python's buffered files, in bursts long
-// after the words were said: it is run with the log opened line by line.
-const lineByLine = `import builtins, runpy, sys
-opened = builtins.open
-def line_by_line(file, mode='r', *args, **kwargs):
-    if file == sys.argv[-1] and 'w' in mode:
-        kwargs['buffering'] = 1
-    return opened(file, mode, *args, **kwargs)
-builtins.open = line_by_line
-sys.argv = ['/usr/bin/orca'] + sys.argv[1:]
-runpy.run_path('/usr/bin/orca', run_name='__main__')
-`;
-const speechSettings = 'AudioOutputMethod "alsa"\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n' +
-  'DefaultModule espeak-ng\n';
-const noSoundCard = 'pcm.!default { type null }\nctl.!default { type null }\n';
+// The files of the speech server's and Orca's settings, shared with the
+// desktop programs' test (linux/Orca.cpp).
+const files = fileURLToPath(new URL('../orca/', import.meta.url));
 const QUIET_MS = 600, LONGEST_WAIT_MS = 15000;
 
 // Polls until test gives something, and gives it.
@@ -81,9 +70,8 @@ export class Desktop {
     const home = join(this.folder, 'home'), speech = join(this.folder, 'speech');
     mkdirSync(home);
     mkdirSync(speech);
-    writeFileSync(join(home, '.asoundrc'), noSoundCard);
-    writeFileSync(join(speech, 'speechd.conf'), speechSettings);
-    writeFileSync(join(this.folder, 'orca-line-by-line.py'), lineByLine);
+    copyFileSync(join(files, 'asoundrc'), join(home, '.asoundrc'));
+    copyFileSync(join(files, 'speechd.conf'), join(speech, 'speechd.conf'));
     const socket = join(this.folder, 'speech.sock');
     // Orca reads in English under C.UTF-8; the program's names stay French.
     this.env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: address, HOME: home, LANG: 'C.UTF-8',
@@ -92,7 +80,7 @@ export class Desktop {
     this.start('speech-dispatcher', ['-C', speech, '-c', 'unix_socket', '-S', socket, '-s', '-t', '0']);
     await until(() => existsSync(socket), 10000, 'speech-dispatcher');
     this.log = join(this.folder, 'orca.log');
-    this.start('/usr/bin/python3', [join(this.folder, 'orca-line-by-line.py'), '-u', join(this.folder, 'settings'),
+    this.start('/usr/bin/python3', [join(files, 'line-by-line.py'), '-u', join(this.folder, 'settings'),
       '--debug-file', this.log]);
     await until(() => existsSync(this.log), 20000, 'Orca\'s log');
     await this.said('Screen reader on');

@@ -1,0 +1,20 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs Orca with its debug log (the last argument) opened line by line:
+# Python's buffered files would write what Orca says in bursts, long after
+# it said it. Shared by the end-to-end tests that listen to Orca.
+import builtins
+import runpy
+import sys
+
+opened = builtins.open
+
+
+def line_by_line(file, mode='r', *args, **kwargs):
+    if file == sys.argv[-1] and 'w' in mode:
+        kwargs['buffering'] = 1
+    return opened(file, mode, *args, **kwargs)
+
+
+builtins.open = line_by_line
+sys.argv = ['/usr/bin/orca'] + sys.argv[1:]
+runpy.run_path('/usr/bin/orca', run_name='__main__')
