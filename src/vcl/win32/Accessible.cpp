@@ -359,9 +359,11 @@ void ScreenReaderWindow::Move(const RECT& place)
                      SWP_NOACTIVATE);
 }
 
+// Only the live region's change is told: the name it reads is new whenever
+// it is.
 void ScreenReaderWindow::Say(const std::wstring& text)
 {
-    texts_.SetName(text);
+    texts_.SetNameQuietly(text);
     if (hwnd_ != nullptr)
         NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }

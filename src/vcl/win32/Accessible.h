@@ -42,6 +42,8 @@ public:
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
     // Empty: the standard object's own (a button's caption, a box's label).
     void SetName(const std::wstring& name);
+    // A name whose change the caller tells of its own way.
+    void SetNameQuietly(const std::wstring& name) { name_ = name; }
     void SetDescription(const std::wstring& description);
     void SetRole(LONG role) { role_ = role; }
     // The default action's name; empty: the standard object's own action.
