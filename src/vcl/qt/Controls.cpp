@@ -97,8 +97,11 @@ public:
     // The group of this name on a client area, made the first time.
     static RoleWidget* Named(QWidget* client, const QString& name)
     {
-        for (RoleWidget* group : client->findChildren<RoleWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (group->Role() == QAccessible::Grouping && KeptAccessibleName(group) == name)
+        // (findChildren would take any widget for a RoleWidget, which has
+        // no meta-object of its own.)
+        for (QWidget* child : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (auto* group = dynamic_cast<RoleWidget*>(child);
+                group != nullptr && group->Role() == QAccessible::Grouping && KeptAccessibleName(group) == name)
                 return group;
         auto* group = new RoleWidget(client, QAccessible::Grouping);
         KeepAccessibleName(group, name);
