@@ -4,6 +4,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 TForm::TForm() : peer_(Application->Peer().NewForm(*this)) {}
@@ -69,7 +70,66 @@ std::vector<TControl*> TForm::Group(const String& name) const
     return group;
 }
 
-void TForm::ApplyTabOrder() { peer_->SetTabOrder(TabChain()); }
+namespace {
+
+bool OverlapSideways(const TControl& a, const TControl& b)
+{
+    return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width();
+}
+
+// What a control that takes no focus is read after: the nearest control
+// above it that shares some of its width, the one most nearly aligned with
+// its left edge among equals; none for a control with nothing above it.
+const TControl* ReadAfter(const TControl& control, const std::vector<TControl*>& order)
+{
+    const TControl* found = nullptr;
+    for (const TControl* above : order) {
+        if (above->Top() + above->Height() > control.Top() || !OverlapSideways(*above, control))
+            continue;
+        if (found == nullptr || above->Top() + above->Height() > found->Top() + found->Height() ||
+            (above->Top() + above->Height() == found->Top() + found->Height() &&
+             std::abs(above->Left() - control.Left()) < std::abs(found->Left() - control.Left())))
+            found = above;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<TControl*> TForm::ReadingOrder() const
+{
+    const std::vector<TControl*> chain = TabChain();
+    std::vector<TControl*> order = chain;
+    std::vector<TControl*> others;
+    for (const auto& control : controls_)
+        if (control->TabOrder() < 0)
+            others.push_back(control.get());
+    std::stable_sort(others.begin(), others.end(), [](const TControl* a, const TControl* b) {
+        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    for (TControl* control : others) {
+        const TControl* after = ReadAfter(*control, order);
+        auto place = order.begin();
+        if (after != nullptr) {
+            place = std::find(order.begin(), order.end(), after) + 1;
+            // a group is read whole
+            if (!after->AccessibleGroup().empty())
+                while (place != order.end() && (*place)->AccessibleGroup() == after->AccessibleGroup())
+                    ++place;
+        }
+        // after what was placed there before it, which lies higher
+        while (place != order.end() && std::find(chain.begin(), chain.end(), *place) == chain.end())
+            ++place;
+        order.insert(place, control);
+    }
+    return order;
+}
+
+void TForm::ApplyTabOrder()
+{
+    peer_->SetTabOrder(TabChain());
+    peer_->SetReadingOrder(ReadingOrder());
+}
 
 TControl* TForm::FocusedControl() const
 {

@@ -77,6 +77,10 @@ public:
     void ApplyTabOrder();
     // The controls that take the focus, in their TabOrder.
     std::vector<TControl*> TabChain() const;
+    // Every control in the order a screen reader reads the window: the tab
+    // chain, each control that takes no focus (a label) read after the
+    // control above it, a group of choices read whole.
+    std::vector<TControl*> ReadingOrder() const;
     // The control that has the window's keyboard focus, if any.
     TControl* FocusedControl() const;
     // Gives the focus to the first visible control of the tab chain.

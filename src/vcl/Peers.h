@@ -141,6 +141,10 @@ public:
     // them, where the toolkit moves the focus itself (a peer may instead
     // follow the form's TabChain).
     virtual void SetTabOrder(const std::vector<TControl*>&) {}
+    // Optional: every control in the order screen readers read the window
+    // (the form's ReadingOrder), where that is the order of the toolkit's
+    // own elements rather than their places.
+    virtual void SetReadingOrder(const std::vector<TControl*>&) {}
 };
 
 // The application's side: its windows, its event loop and its box.

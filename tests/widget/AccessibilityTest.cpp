@@ -220,3 +220,18 @@ TEST_F(AccessibilityTest, TheInstructionAndTheChoiceAreReadable)
 }
 
 }  // namespace
+
+// The order a page's screen reader reads the window in, browse mode: the
+// tab chain, each label after what lies above it, the palette whole.
+TEST_F(AccessibilityTest, TheWindowIsReadInTheTabOrderWithEachLabelUnderItsControl)
+{
+    std::vector<std::string> read;
+    for (const TControl* control : fm->ReadingOrder())
+        read.push_back(control->Name());
+    const std::vector<std::string> expected = {
+        "debut",  "Label3", "Edit1",  "Edit2",  "Edit3",  "Edit4", "Edit5",  "Edit6",
+        "Label1", "Label2", "Label4", "Edit7",  "Edit8",  "Edit9", "Edit10", "Edit11",
+        "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "valid", "fin",
+    };
+    EXPECT_EQ(read, expected);
+}
