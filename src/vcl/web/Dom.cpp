@@ -37,7 +37,7 @@ EM_JS(void, page_set_name, (int id, const char* name), { TrompilaPage.setName(id
 EM_JS(void, page_set_description, (int id, const char* text), {
     TrompilaPage.setDescription(id, UTF8ToString(text));
 });
-EM_JS(void, page_set_tab_index, (int id, int index), { TrompilaPage.setTabIndex(id, index); });
+EM_JS(void, page_set_tab_stop, (int id), { TrompilaPage.setTabStop(id); });
 EM_JS(void, page_focus, (int id), { TrompilaPage.focus(id); });
 EM_JS(int, page_has_focus, (int id), { return TrompilaPage.hasFocus(id) ? 1 : 0; });
 EM_JS(void, page_set_role, (int id, int role), { TrompilaPage.setRole(id, role); });
@@ -45,6 +45,9 @@ EM_JS(void, page_set_checked, (int id, int checked), { TrompilaPage.setChecked(i
 EM_JS(void, page_set_group, (int id, const char* group), { TrompilaPage.setGroup(id, UTF8ToString(group)); });
 EM_JS(void, page_set_window_description, (int id, const char* text), {
     TrompilaPage.setWindowDescription(id, UTF8ToString(text));
+});
+EM_JS(void, page_arrange, (int window, const int* ids, int count), {
+    TrompilaPage.arrange(window, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
 });
 EM_JS(void, page_announce, (const char* text), { TrompilaPage.announce(UTF8ToString(text)); });
 EM_JS(void, page_measure, (const char* family, int pixels, const char* text, int* extent), {
@@ -116,7 +119,7 @@ void SetAccessibleDescription(int element, const String& description)
 {
     page_set_description(element, description.c_str());
 }
-void SetTabIndex(int element, int index) { page_set_tab_index(element, index); }
+void SetTabStop(int element) { page_set_tab_stop(element); }
 void Focus(int element) { page_focus(element); }
 bool HasFocus(int element) { return page_has_focus(element) != 0; }
 void SetRole(int element, AccessibleRole role) { page_set_role(element, static_cast<int>(role)); }
@@ -135,6 +138,10 @@ void SetWindowColor(int window, const String& color) { page_set_window_color(win
 void SetWindowDescription(int window, const String& description)
 {
     page_set_window_description(window, description.c_str());
+}
+void Arrange(int window, const std::vector<int>& elements)
+{
+    page_arrange(window, elements.data(), static_cast<int>(elements.size()));
 }
 void Announce(const String& text) { page_announce(text.c_str()); }
 void ShowWindow(int window) { page_show_window(window); }

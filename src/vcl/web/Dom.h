@@ -8,6 +8,7 @@
 #include "vcl/web/Protocol.h"
 
 #include <functional>
+#include <vector>
 
 namespace vcl::dom {
 
@@ -25,7 +26,7 @@ void SetArrowCursor(int element, bool arrow);
 void SetHint(int element, const String& hint);
 void SetAccessibleName(int element, const String& name);
 void SetAccessibleDescription(int element, const String& description);
-void SetTabIndex(int element, int index);
+void SetTabStop(int element);
 void Focus(int element);
 bool HasFocus(int element);
 void SetRole(int element, AccessibleRole role);
@@ -37,6 +38,9 @@ void SetTitle(const String& title);
 void SetWindowSize(int window, int width, int height);
 void SetWindowColor(int window, const String& color);
 void SetWindowDescription(int window, const String& description);
+// Puts a window's elements in this order in the page (a group's members
+// stay in their group, which takes its first member's place).
+void Arrange(int window, const std::vector<int>& elements);
 // Has screen readers say text politely, through the page's live region.
 void Announce(const String& text);
 void ShowWindow(int window);

@@ -30,10 +30,19 @@ public:
     void SetCaption(const String& caption) override { dom::SetTitle(caption); }
     void SetBounds(int, int, int width, int) override { clientWidth_ = width - 2 * frameSide; }
     void SetColor(TColor color) override { dom::SetWindowColor(window_, dom::CssColor(color)); }
+    // Tab follows the page's order, which is the reading order: every
+    // control of the chain is simply one of its stops.
     void SetTabOrder(const std::vector<TControl*>& chain) override
     {
-        for (std::size_t place = 0; place < chain.size(); ++place)
-            dom::SetTabIndex(ElementOf(*chain[place]), static_cast<int>(place) + 1);
+        for (const TControl* control : chain)
+            dom::SetTabStop(ElementOf(*control));
+    }
+    void SetReadingOrder(const std::vector<TControl*>& order) override
+    {
+        std::vector<int> elements;
+        for (const TControl* control : order)
+            elements.push_back(ElementOf(*control));
+        dom::Arrange(window_, elements);
     }
     TextExtent MeasureText(const TFont& font, const String& text) override
     {

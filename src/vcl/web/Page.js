@@ -18,7 +18,6 @@ var TrompilaPage = (function () {
   ROLES[ROLE.Button] = 'button';
   ROLES[ROLE.RadioButton] = 'radio';
   var ANNOUNCE_DELAY_MS = 100;
-  var REFOCUS_DELAY_MS = 300;  // after the box, once the program has given the focus back  // the live region is emptied first, so that the same words are news again
   var HINT_DELAY_MS = 700;  // as the desktops rest the pointer before a hint
   var HINT_OFFSET_PX = 20, HINT_MARGIN_PX = 2;  // below the pointer, and off the page's edges
   // The window is drawn as large as the stage holds it whole, up to
@@ -112,12 +111,57 @@ var TrompilaPage = (function () {
     if (!tip.hidden) hideTip();
   }
 
-  // A read-only box is marked readonly, except one given a radio button's
-  // role: browsers then tell screen readers it is unavailable ("grayed"),
-  // and it refuses typing by itself instead.
-  function applyReadOnly(element) {
-    if (element.tagName !== 'INPUT') return;
-    element.readOnly = element.dataset.readOnly === 'true' && element.getAttribute('role') !== 'radio';
+  // What the user does to a control reaches the program as events.
+  function listen(element, id) {
+    element.addEventListener('click', function () { hideTip(); post(EVENT.Click, id); });
+    element.addEventListener('pointerenter', function (event) { restOn(element, event); });
+    element.addEventListener('pointermove', function (event) { if (tip.hidden) restOn(element, event); });
+    element.addEventListener('pointerleave', hideTip);
+    element.addEventListener('pointerdown', hideTip);
+  }
+
+  // A text box: a read-only one takes no typing, pasting or dropping.
+  function listenToTyping(element, id) {
+    element.addEventListener('input', function () {
+      if (element.readOnly) element.value = element.dataset.text || '';
+      else post(EVENT.Text, id);
+    });
+  }
+
+  // A box given a button's or a radio button's role becomes a <button>
+  // (HTML gives an <input> neither role) that looks as the box did. It
+  // takes the focus when clicked, as a box does (Safari leaves a clicked
+  // button unfocused); Space and Enter press it once however long the key
+  // is held; the arrows move among a group's choices.
+  function pressedBox(id) {
+    var box = elements[id], button = document.createElement('button');
+    Array.prototype.forEach.call(box.attributes, function (attribute) {
+      if (['type', 'spellcheck', 'autocomplete', 'readonly', 'style'].indexOf(attribute.name) < 0)
+        button.setAttribute(attribute.name, attribute.value);
+    });
+    button.style.cssText = box.style.cssText;  // the policy refuses a style attribute, not the style's object
+    button.type = 'button';
+    button.classList.add('field');
+    button.textContent = box.value;
+    button.disabled = box.disabled;
+    if (tipOwner === box) hideTip();
+    box.replaceWith(button);
+    elements[id] = button;
+    listen(button, id);
+    button.addEventListener('click', function () { if (document.activeElement !== button) button.focus(); });
+    button.addEventListener('keydown', function (event) {
+      var arrow = ARROWS[event.key];
+      if (arrow !== undefined && button.getAttribute('role') === 'radio') {
+        event.preventDefault();
+        post(arrow, id);
+        return;
+      }
+      if (event.key !== ' ' && event.key !== 'Enter') return;
+      event.preventDefault();
+      if (!event.repeat) post(EVENT.Key, id);
+    });
+    button.addEventListener('keyup', function (event) { if (event.key === ' ') event.preventDefault(); });
+    return button;
   }
 
   // Each element is known by its number here, and by the id "e<number>"
@@ -164,57 +208,12 @@ var TrompilaPage = (function () {
       }
       element.classList.add('control');
       var id = add(element);
-      if (kind !== KIND.Label) {
-        element.addEventListener('click', function () { hideTip(); post(EVENT.Click, id); });
-        element.addEventListener('pointerenter', function (event) { restOn(element, event); });
-        element.addEventListener('pointermove', function (event) { if (tip.hidden) restOn(element, event); });
-        element.addEventListener('pointerleave', hideTip);
-        element.addEventListener('pointerdown', hideTip);
-      }
-      if (kind === KIND.Edit) {
-        // A read-only box that is not marked so (see applyReadOnly) takes
-        // no typing, pasting or dropping either.
-        element.addEventListener('beforeinput', function (event) {
-          if (element.dataset.readOnly === 'true') event.preventDefault();
-        });
-        element.addEventListener('input', function () {
-          if (element.dataset.readOnly === 'true') element.value = element.dataset.text || '';
-          else post(EVENT.Text, id);
-        });
-        // A box pressed as a button never shows its number selected, which
-        // would hide its paint: a double or triple click selects nothing,
-        // and a selection made otherwise (the browser selects a box's text
-        // as Tab brings the focus; a long press, Ctrl+A) goes at once.
-        element.addEventListener('mousedown', function (event) {
-          if (element.classList.contains('pressable') && event.detail > 1) event.preventDefault();
-        });
-        ['select', 'keyup'].forEach(function (type) {
-          element.addEventListener(type, function () {
-            if (element.classList.contains('pressable') && element.selectionStart !== element.selectionEnd)
-              element.setSelectionRange(0, 0);
-          });
-        });
-        // Space and Enter on a box given a button's role press it, once
-        // however long the key is held (a button does the same by itself);
-        // the arrows move among a group's choices.
-        element.addEventListener('keydown', function (event) {
-          if (!element.classList.contains('pressable')) return;
-          var arrow = ARROWS[event.key];
-          if (arrow !== undefined && element.getAttribute('role') === 'radio') {
-            event.preventDefault();
-            post(arrow, id);
-            return;
-          }
-          if (event.key !== ' ' && event.key !== 'Enter') return;
-          event.preventDefault();
-          if (!event.repeat) post(EVENT.Key, id);
-        });
-      }
+      if (kind !== KIND.Label) listen(element, id);
+      if (kind === KIND.Edit) listenToTyping(element, id);
       element.style.zIndex = String(id);  // later controls lie over earlier ones
       elements[windowId].appendChild(element);
       return id;
     },
-
     remove: function (id) {
       var element = elements[id];
       if (element && element.parentNode) element.parentNode.removeChild(element);
@@ -235,7 +234,7 @@ var TrompilaPage = (function () {
       element.dataset.text = text;
       if (element.tagName === 'INPUT') element.value = text; else element.textContent = text;
     },
-    text: function (id) { return elements[id].value; },
+    text: function (id) { return elements[id].tagName === 'INPUT' ? elements[id].value : elements[id].textContent; },
 
     setFont: function (id, family, pixels) {
       elements[id].style.fontFamily = family;
@@ -255,9 +254,10 @@ var TrompilaPage = (function () {
       if (!visible && tipOwner === element) hideTip();
     },
 
+    // A pressed box (a <button>) takes no typing either way.
     setReadOnly: function (id, readOnly) {
       elements[id].dataset.readOnly = String(readOnly);
-      applyReadOnly(elements[id]);
+      if (elements[id].tagName === 'INPUT') elements[id].readOnly = readOnly;
     },
     setArrowCursor: function (id, arrow) { elements[id].style.cursor = arrow ? 'default' : ''; },
     setHint: function (id, hint) {
@@ -270,35 +270,56 @@ var TrompilaPage = (function () {
       if (description) elements[id].setAttribute('aria-description', description);
       else elements[id].removeAttribute('aria-description');
     },
-    setTabIndex: function (id, index) { elements[id].tabIndex = index; },
+    setTabStop: function (id) { elements[id].tabIndex = 0; },
     focus: function (id) { elements[id].focus(); },
     hasFocus: function (id) { return document.activeElement === elements[id]; },
 
-    // A box pressed as a button or a radio button, or a label whose changes
-    // are announced politely.
+    // A box pressed as a button or a radio button; a button's own role is
+    // left to it.
     setRole: function (id, role) {
       var element = elements[id], name = ROLES[role] || '';
-      if (name) element.setAttribute('role', name); else element.removeAttribute('role');
-      if (name === 'radio' && !element.hasAttribute('aria-checked')) element.setAttribute('aria-checked', 'false');
-      element.classList.toggle('pressable', element.tagName === 'INPUT' && (name === 'button' || name === 'radio'));
-      applyReadOnly(element);
+      if (name && element.tagName === 'INPUT') element = pressedBox(id);
+      if (name === 'radio') {
+        element.setAttribute('role', name);
+        if (!element.hasAttribute('aria-checked')) element.setAttribute('aria-checked', 'false');
+      } else {
+        element.removeAttribute('role');
+        element.removeAttribute('aria-checked');
+      }
     },
     setChecked: function (id, checked) { elements[id].setAttribute('aria-checked', checked ? 'true' : 'false'); },
-    // The controls of one group are owned, for screen readers, by one
-    // element of the window named after it.
+    // The controls of one group lie in one element of the window named
+    // after it, which takes no room: they keep their places in the window.
     setGroup: function (id, name) {
-      var element = elements[id], window_ = element.parentNode, group = null;
+      var element = elements[id], window_ = element.closest('.window'), group = null;
       window_.querySelectorAll('[role=radiogroup]').forEach(function (g) { if (g.dataset.group === name) group = g; });
       if (group === null) {
         group = document.createElement('div');
         group.setAttribute('role', 'radiogroup');
         group.setAttribute('aria-label', name);
         group.dataset.group = name;
-        window_.appendChild(group);
+        window_.insertBefore(group, element);
       }
-      var owned = (group.getAttribute('aria-owns') || '').split(' ').filter(Boolean);
-      if (owned.indexOf(element.id) < 0) owned.push(element.id);
-      group.setAttribute('aria-owns', owned.join(' '));
+      if (element.parentNode !== group) group.appendChild(element);
+    },
+
+    // The page's order is the order screen readers read in, and Tab's:
+    // each element is moved only where it is out of place, so that the
+    // focus stays where it is.
+    arrange: function (windowId, ids) {
+      var window_ = elements[windowId], last = new Map();
+      function putNext(parent, node) {
+        if (last.get(parent) === node) return;
+        var previous = last.get(parent), wanted = previous ? previous.nextSibling : parent.firstChild;
+        if (wanted !== node) parent.insertBefore(node, wanted);
+        last.set(parent, node);
+      }
+      ids.forEach(function (id) {
+        var element = elements[id], group = element.parentNode;
+        if (group === window_) return putNext(window_, element);
+        putNext(window_, group);
+        putNext(group, element);
+      });
     },
 
     measure: function (family, pixels, text) {
@@ -309,7 +330,11 @@ var TrompilaPage = (function () {
       return [Math.ceil(metrics.width), Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent)];
     },
 
-    setTitle: function (title) { document.title = title; },
+    // The tab's title, and the page's heading, which only screen readers see.
+    setTitle: function (title) {
+      document.title = title;
+      document.getElementById('heading').textContent = title;
+    },
     setWindowSize: function (id, width, height) {
       elements[id].style.width = width + 'px';
       elements[id].style.height = height + 'px';
@@ -403,7 +428,7 @@ var TrompilaPage = (function () {
       tip.id = 'tip';
       tip.setAttribute('role', 'tooltip');
       tip.hidden = true;
-      document.body.appendChild(tip);
+      document.querySelector('main').appendChild(tip);
       document.addEventListener('keydown', hideTip, true);
       window.addEventListener('resize', fit);  // a turned device, a resized window, the browser's zoom
       var box = document.getElementById('box');

@@ -105,8 +105,12 @@ def main():
 
     page = page.replace("@FONTS@", fonts)
     style = page[page.index("<style>") + len("<style>"):page.index("</style>")]
+    # A site's page loads its web app manifest from its own folder. Safari's
+    # engine knows no manifest-src (it says so on every load), so there the
+    # default allows the site's own files, and every other kind of load
+    # the page might make is named, as narrowly as the page alone.
     policy = "; ".join([
-        "default-src 'none'",
+        "default-src %s" % ("'self'" if options.site else "'none'"),
         "script-src %s 'wasm-unsafe-eval'%s" % (" ".join(digest(script) for script in scripts),
                                                 " 'unsafe-eval'" if options.allow_eval else ""),
         "style-src %s" % digest(style),
@@ -115,7 +119,8 @@ def main():
         # the page's policy
         "img-src data:%s" % (" 'self'" if options.site else ""),
         "connect-src data:",  # the program's own WebAssembly, inside the page
-    ] + (["manifest-src 'self'", "worker-src 'self'"] if options.site else []))
+    ] + (["worker-src 'self'", "child-src 'none'", "frame-src 'none'", "media-src 'none'", "object-src 'none'"]
+         if options.site else []))
     for mark, text in (("@LANGUAGE@", options.language), ("@POLICY@", policy), ("@TITLE@", options.title),
                        ("@ICON@", data_url(options.icon, "image/png")), ("@HEAD@", head),
                        ("@NOSCRIPT@", html.escape(texts["noscript"]))):

@@ -9,9 +9,8 @@ import { wordFor } from './program.mjs';
 async function stops(tab) {
   return tab.evaluate(() => {
     const name = (element) => element.getAttribute('aria-label') || element.textContent;
-    const all = [...document.querySelectorAll('.window .control')]
-      .filter((element) => element.tabIndex >= 0 && !element.hidden && element.tagName !== 'DIV')
-      .sort((a, b) => a.tabIndex - b.tabIndex);
+    const all = [...document.querySelectorAll('.window .control')]  // in the page's order, which Tab follows
+      .filter((element) => element.tabIndex >= 0 && !element.hidden && element.tagName !== 'DIV');
     return { names: all.map(name), focused: all.indexOf(document.activeElement) };
   });
 }
@@ -35,7 +34,8 @@ async function exercise(tab) {
       .map((label) => label.textContent).find((text) => text.startsWith('Coloriez en '));
     const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples/
       .exec(instruction || '');
-    const cells = [...document.querySelectorAll('.window input[role=button]')].map((cell) => Number(cell.value));
+    const cells = [...document.querySelectorAll('.window button.field:not([role=radio])')]
+      .map((cell) => Number(cell.textContent));
     return match && cells.every((n) => n > 0) && { numbers: cells,
       rule: { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] } };
   }, 'a new exercise');

@@ -4,6 +4,9 @@
 // reader is told. Every test opens a new browser context, and every
 // request, console error and page error it sees is kept.
 import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchOptions } from '../../support/web/browser.mjs';
@@ -36,10 +39,13 @@ export async function closeBrowser() {
 }
 
 // A new context and page: scale is the screen's density (1.5 and 2 as a
-// browser zoomed to 150 and 200 %), dark the preference for dark colors.
-export async function open({ url = pageUrl(), scale = 1, dark = false } = {}) {
+// browser zoomed to 150 and 200 %), dark the preference for dark colors,
+// forced a contrast theme's forced colors, phone a phone's touch screen.
+export const phoneScreen = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+export async function open({ url = pageUrl(), scale = 1, dark = false, forced = false, phone = false } = {}) {
   const context = await (await browserStarted()).newContext({
     viewport: { width: 800, height: 420 }, deviceScaleFactor: scale, colorScheme: dark ? 'dark' : 'light',
+    forcedColors: forced ? 'active' : 'none', ...(phone ? phoneScreen : {}),
   });
   const tab = await context.newPage();
   const seen = { requests: [], errors: [] };
@@ -58,7 +64,7 @@ export async function shown(tab) {
   const instruction = (await tab.locator('.window div.label').allTextContents())
     .find((text) => text.startsWith('Coloriez en ')) || '';
   const cells = tab.getByRole('button', { name: /^(\d+|case vide), / });
-  const numbers = (await cells.evaluateAll((boxes) => boxes.map((box) => box.value))).map(Number);
+  const numbers = (await cells.evaluateAll((boxes) => boxes.map((box) => box.textContent))).map(Number);
   return { instruction, numbers, rule: ruleOf(instruction), cells };
 }
 
@@ -94,4 +100,24 @@ export async function cellColors(tab) {
     const c = picture.at(Math.round(x * scale), Math.round(y * scale));
     return [c.r, c.g, c.b];
   });
+}
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
+
+// A plain static server of a folder (the site's) on a free port of 127.0.0.1.
+export async function serve(root = site) {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
+    try {
+      const body = await readFile(join(root, path || 'index.html'));
+      response.writeHead(200, { 'Content-Type': types[extname(path || 'index.html')] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }

@@ -28,6 +28,10 @@ async function withPage(options, test) {
   }
 }
 
+// Light and dark, and a contrast theme's forced colors in each.
+const themes = [{ dark: false }, { dark: true }, { dark: false, forced: true }, { dark: true, forced: true }];
+const themeName = ({ dark, forced }) => `${forced ? ', under a contrast theme' : ''}${dark ? ', dark' : ''}`;
+
 describe('the page is the window', () => {
   it('shows its title, the swatches, the empty cells and no Contrôler', () => withPage({}, async (tab) => {
     assert.equal(await tab.title(), 'TROMPILA');
@@ -109,8 +113,8 @@ describe('the page is the window', () => {
     await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
     const first = (await shown(tab)).numbers;
     await tab.keyboard.press('Space');
-    await tab.waitForFunction((before) => [...document.querySelectorAll('.window input[role=button]')]
-      .map((cell) => Number(cell.value)).join() !== before, first.join(), { timeout: 5000 });  // Space drew a new list
+    await tab.waitForFunction((before) => [...document.querySelectorAll('.window button.field:not([role=radio])')]
+      .map((cell) => Number(cell.textContent)).join() !== before, first.join(), { timeout: 5000 });  // Space drew a new list
     const order = [];
     for (let i = 0; i < 18; ++i) {
       await tab.keyboard.press('Tab');
@@ -208,6 +212,37 @@ for (const { scale, dark } of [{ scale: 1, dark: false }, { scale: 1.5, dark: fa
   });
 }
 
+// A contrast theme (forced colors) replaces a page's colors with the
+// theme's: the paint of the swatches and of the cells, which is the
+// exercise itself, stays, and each number stays readable on its paint.
+for (const dark of [false, true]) {
+  describe(`under a contrast theme${dark ? ', dark' : ''}`, () => {
+    it('shows every swatch\'s color and every cell\'s paint, and each number on it', () => withPage({ dark, forced: true }, async (tab) => {
+      const { numbers } = await newExercise(tab);
+      const words = [...swatchWords, ...swatchWords.slice(0, 4)];
+      for (const [cell, word] of words.entries())
+        if (word !== 'blanc') await paint(tab, cell, word);
+      await tab.mouse.move(790, 410);
+      assert.deepEqual(await cellColors(tab), words.map((word) => colors[word]), 'each cell shows its paint');
+      const picture = decodePng(await tab.screenshot());
+      for (const word of swatchWords) {
+        const box = await tab.getByRole('radio', { name: word, exact: true }).boundingBox();
+        const c = picture.at(Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2));
+        assert.deepEqual([c.r, c.g, c.b], colors[word], `the ${word} swatch shows its color`);
+      }
+      const cells = await (await shown(tab)).cells.all();
+      for (const [i, cell] of cells.entries()) {
+        const r = await cell.boundingBox();
+        const inside = { x: Math.round(r.x + 3), y: Math.round(r.y + 3), width: Math.round(r.width - 6),
+          height: Math.round(r.height - 6) };
+        const readings = [0, 80].map((height) => readText(picture, inside, '0123456789', height));
+        assert.ok(readings.some((digits) => distance(digits, String(numbers[i])) <= 1),
+          `cell ${i + 1}, ${words[i]}, reads ${readings.map((digits) => `"${digits}"`).join(' and ')}, not ${numbers[i]}`);
+      }
+    }));
+  });
+}
+
 describe('without a mouse', () => {
   it('is solved to Bravo ! with the keyboard alone, the paint read from the screen', () => withPage({}, async (tab) => {
     const { verdict, words } = await solveWithKeys(tab, (key) => tab.keyboard.press(key));
@@ -270,9 +305,10 @@ describe('without a mouse', () => {
 
   // The pixels around a control that change when the focus arrives on it,
   // with a contrast of at least 3:1 to what was there: enough of them to
-  // ring it, on every paint of a cell and swatch, light and dark.
-  for (const dark of [false, true]) {
-    it(`rings the focused control on every paint${dark ? ', dark' : ''}`, () => withPage({ dark }, async (tab) => {
+  // ring it, on every paint of a cell and swatch, light and dark, and
+  // under a contrast theme.
+  for (const { dark, forced } of themes) {
+    it(`rings the focused control on every paint${themeName({ dark, forced })}`, () => withPage({ dark, forced }, async (tab) => {
       const { numbers } = await newExercise(tab);
       const ringed = async (locator, before) => {
         await before.focus();

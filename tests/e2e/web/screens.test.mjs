@@ -237,8 +237,7 @@ describe('a painted cell', () => {
         before.pixels[i + 1] === yellow[1] && before.pixels[i + 2] === yellow[2]), 'the cell is painted yellow');
       const changed = before.pixels.filter((value, i) => value !== after_.pixels[i]).length;
       assert.equal(changed, 0, `${changed} color values of the cell changed on the screen`);
-      assert.equal(await cell.evaluate((element) => element.selectionEnd - element.selectionStart), 0,
-        'nothing is selected');
+      assert.equal(await tab.evaluate(() => String(window.getSelection())), '', 'nothing is selected');
     }));
   }
 });

@@ -333,7 +333,10 @@ ShownControl Shown(const TControl* control)
     shown.top = length("offsetTop", "top");
     shown.width = length("offsetWidth", "width");
     shown.height = length("offsetHeight", "height");
-    shown.onClientArea = Evaluate(e + ".parentNode === " + w) == "true";
+    // a group of choices lies in the window and takes no room: its members
+    // are placed on the window
+    shown.onClientArea =
+        Evaluate(w + ".contains(" + e + ") && (" + e + ".offsetParent === " + w + " || " + e + ".hidden)") == "true";
     shown.text = Evaluate("(" + e + ".tagName === 'INPUT' ? " + e + ".value : " + e + ".textContent)");
     shown.hint = Evaluate(e + ".dataset.hint || ''");
     shown.background = FromCss(Evaluate("getComputedStyle(" + e + ").backgroundColor"));
