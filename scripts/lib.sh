@@ -50,17 +50,19 @@ WINDOWS_PACKAGES=(
 )
 WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
 
-# To build the program for the browser and test it in Chromium.
+# To build the program for the browser and test it in Chromium, Firefox
+# and WebKit.
 WEB_PACKAGES=(
   cmake make python3
   emscripten               # the compiler, with its prebuilt libraries
   googletest               # GoogleTest's sources, built for the browser
   fonts-comic-neue         # carried by the page (WOFF2)
   chromium                 # runs the tests (playwright-core from npm drives it)
-  firefox-esr              # and one of them in Firefox (puppeteer-core)
+  firefox-esr              # and some in Firefox (puppeteer-core)
+  webkit2gtk-driver        # and some in WebKit, Safari's engine (WebDriver)
   zip                      # scripts/package
   nodejs                   # runs emcc's tools and the tests (18 or newer)
-  xvfb openbox xdotool dbus-daemon at-spi2-core  # a desktop for the page in Chromium
+  xvfb openbox xdotool dbus-daemon at-spi2-core  # a desktop for the page in Chromium and WebKit
   orca speech-dispatcher speech-dispatcher-espeak-ng  # read aloud by Orca
 )
 # npm installs the tests' packages (package-lock.json): Debian's, unless the

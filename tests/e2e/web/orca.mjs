@@ -11,6 +11,8 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 
+import { startDisplay } from './display.mjs';
+
 // The files of the speech server's and Orca's settings, shared with the
 // desktop programs' test (linux/Orca.cpp).
 const files = fileURLToPath(new URL('../orca/', import.meta.url));
@@ -58,13 +60,8 @@ export class Desktop {
   }
 
   async startAll() {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
-      { detached: true, stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    const { xvfb, display } = await startDisplay();
     this.processes.push(xvfb);
-    const display = await new Promise((resolve, reject) => {
-      xvfb.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
-      xvfb.once('exit', () => reject(new Error('Xvfb did not start')));
-    });
     const bus = this.start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env, 'pipe');
     const address = await new Promise((resolve) => bus.stdout.once('data', (data) => resolve(String(data).trim())));
     const home = join(this.folder, 'home'), speech = join(this.folder, 'speech');

@@ -3,43 +3,22 @@
 // school's static web server would serve it: its manifest, its service
 // worker, and the program working on with the server stopped.
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { after, describe, it } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { browserStarted, closeBrowser, newExercise, site } from './program.mjs';
+import { browserStarted, closeBrowser, newExercise, serve, site } from './program.mjs';
 import { launchOptions } from '../../support/web/browser.mjs';
 
 after(closeBrowser);
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json' };
-
-// A plain static server of a folder (the site's) on a free port of 127.0.0.1.
-async function serve(root = site) {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
-    try {
-      const body = await readFile(join(root, path || 'index.html'));
-      response.writeHead(200, { 'Content-Type': types[extname(path || 'index.html')] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
-}
-
 describe('the site', () => {
   // Chromium's own check, as it decides whether to offer installing the
   // site, in a normal profile (a private one is never offered it).
-  it('passes Chromium\'s installability check with no error in the console', async () => {
+  it('leads from its folder to the program and passes Chromium\'s installability check, with no error in the console', async () => {
     const { server, origin } = await serve();
     const profile = await mkdtemp(join(tmpdir(), 'trompila-profile-'));
     const context = await chromium.launchPersistentContext(profile, launchOptions());
@@ -48,8 +27,9 @@ describe('the site', () => {
       const tab = context.pages()[0] || await context.newPage();
       tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
       tab.on('pageerror', (error) => errors.push(error.message));
-      await tab.goto(origin + '/trompila.html');
+      await tab.goto(origin + '/');  // the folder's page, which leads on to the program
       await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      assert.equal(tab.url(), origin + '/trompila.html');
       await tab.evaluate(() => navigator.serviceWorker.ready);
       const session = await context.newCDPSession(tab);
       const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An exercise played with the mouse as a pupil plays it, from what the page
+// shows, in any browser engine. A page here is anything with evaluate(fn,
+// ...args) run in the page, click(x, y) at a point of the viewport in CSS
+// pixels, and screenshot() giving PNG; each engine's test adapts its own.
+import { bravo, colors, correction, ruleOf, swatchWords, wordFor } from './program.mjs';
+import { assertInstructionWhole, decodePng, instructionOnScreen } from './screen.mjs';
+
+const PATIENCE_MS = 10000, POLL_MS = 50;
+
+// Polls fn in the page until it gives something, and gives it.
+export async function waitFor(page, fn, what, ...args) {
+  for (const start = Date.now(); Date.now() - start < PATIENCE_MS;
+    await new Promise((resolve) => { setTimeout(resolve, POLL_MS); })) {
+    const value = await page.evaluate(fn, ...args);
+    if (value) return value;
+  }
+  throw new Error(`${what}: not within ${PATIENCE_MS} ms`);
+}
+
+// What the window shows: the instruction, each cell's number, name and
+// place (upper row first), and the swatches' places by their color words.
+export function windowShown(page) {
+  return page.evaluate(() => {
+    const place = (element) => {
+      const box = element.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2,
+        box: { x: box.x, y: box.y, width: box.width, height: box.height } };
+    };
+    const instruction = [...document.querySelectorAll('.window div.label')].map((label) => label.textContent)
+      .find((text) => text.startsWith('Coloriez en ')) || '';
+    const fields = [...document.querySelectorAll('.window button.field')];
+    const cells = fields.filter((cell) => cell.getAttribute('role') !== 'radio')
+      .map((cell) => ({ number: Number(cell.textContent), label: cell.getAttribute('aria-label'), ...place(cell) }));
+    const swatches = Object.fromEntries(fields.filter((swatch) => swatch.getAttribute('role') === 'radio')
+      .map((swatch) => [swatch.getAttribute('aria-label'), place(swatch)]));
+    return { instruction, cells, swatches };
+  });
+}
+
+// Clicks the visible button showing this caption.
+export async function clickButton(page, caption) {
+  const at = await waitFor(page, (text) => {
+    const button = [...document.querySelectorAll('button')]
+      .find((b) => b.textContent.trim() === text && b.getClientRects().length > 0);
+    const box = button && button.getBoundingClientRect();
+    return box && { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }, `a button "${caption}"`, caption);
+  await page.click(at.x, at.y);
+}
+
+// The box's caption and text once it opens; then closed with its OK.
+export async function verdict(page) {
+  const seen = await waitFor(page, () => document.getElementById('box').open &&
+    { caption: document.querySelector('#box .caption').textContent, text: document.querySelector('#box .text').textContent },
+  'the box');
+  await clickButton(page, 'OK');
+  await waitFor(page, () => !document.getElementById('box').open, 'the box closed');
+  return seen;
+}
+
+// The colors the screen shows in the cells, right of their numbers.
+export async function cellColorsShown(page, cells) {
+  const picture = decodePng(await page.screenshot());
+  const scale = await page.evaluate(() => window.devicePixelRatio);
+  return cells.map((cell) => {
+    const c = picture.at(Math.round((cell.box.x + cell.box.width - 8) * scale), Math.round(cell.y * scale));
+    return [c.r, c.g, c.b];
+  });
+}
+
+// A new list, a wrong color on the first cell and its correction; then a
+// new list solved to "Bravo !". Every step is checked as it is seen.
+export async function playWithMouse(page, assert) {
+  await clickButton(page, 'Nouvelle liste');
+  await waitFor(page, () => [...document.querySelectorAll('.window div.label')]
+    .some((label) => label.textContent.startsWith('Coloriez en ')), 'the instruction');
+  let { instruction, cells, swatches } = await windowShown(page);
+  const rule = ruleOf(instruction);
+  assert.ok(rule, `an instruction: ${instruction}`);
+  assert.deepEqual(Object.keys(swatches).sort(), [...swatchWords].sort());
+  assert.equal(cells.length, 10);
+  assert.ok(cells.every((cell) => cell.number >= 11 && cell.number <= 9999), 'ten numbers');
+  // The instruction, read from the screen, whole to its full stop.
+  assertInstructionWhole(assert, await instructionOnScreen(page, decodePng(await page.screenshot())));
+
+  const right = cells.map((cell) => wordFor(rule, cell.number));
+  const wrong = swatches[right[0] === 'rouge' ? 'vert' : 'rouge'];
+  await page.click(wrong.x, wrong.y);
+  await page.click(cells[0].x, cells[0].y);
+  await clickButton(page, 'Contrôler');
+  assert.deepEqual(await verdict(page), { caption: 'trompila', text: correction });
+  ({ cells } = await windowShown(page));
+  assert.deepEqual(await cellColorsShown(page, cells), right.map((word) => colors[word]), 'the correction is painted');
+  assert.deepEqual(cells.map((cell) => cell.label), cells.map((cell, index) => `${cell.number}, ${right[index]}`),
+    'what a screen reader hears');
+
+  await clickButton(page, 'Nouvelle liste');
+  await waitFor(page, (before) => [...document.querySelectorAll('.window button.field:not([role=radio])')]
+    .map((cell) => cell.textContent).join() !== before, 'a new list', cells.map((cell) => String(cell.number)).join());
+  ({ instruction, cells, swatches } = await windowShown(page));
+  const next = ruleOf(instruction);
+  for (const cell of cells) {
+    const word = wordFor(next, cell.number);
+    await page.click(swatches[word].x, swatches[word].y);
+    await page.click(cell.x, cell.y);
+  }
+  await clickButton(page, 'Contrôler');
+  assert.equal((await verdict(page)).text, bravo);
+}
