@@ -22,6 +22,7 @@ TEST_PACKAGES=(
   xdotool                  # moves and clicks its mouse
   openbox                  # a window manager that draws frames
   qt6-gtk-platformtheme    # the desktop's GTK theme, to try a dark one
+  qt6ct                    # Qt's own colour settings, to try contrast themes
   x11-utils                # xprop, xwininfo
   libx11-dev               # tests read the screen and window properties
   dbus-daemon at-spi2-core # a session bus carrying the accessibility interface

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What only the Linux program has to show end to end: the X window's own
-// icon, a dark desktop, what a screen reader reaches that a pupil cannot,
+// icon, a dark desktop and contrast themes, what a screen reader reaches that a pupil cannot,
 // its frame under a window manager, and a start with no display.
 #include "e2e/linux/Program.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <thread>
 
 namespace e2e {
@@ -82,21 +86,70 @@ TEST_F(LinuxProgramTest, TheWindowIconIsTheSpeckledPictureWithoutTheDigit)
     EXPECT_TRUE(icon->argb == IconPixels(WINDOW_ICON_XPM, 32)) << "the icon's pixels differ from its picture's";
 }
 
-// On a dark desktop the window follows the dark palette, but the numbers on
-// their white or colored cells stay dark enough to read, and every focus
-// ring shows. Read from the screen alone: under GTK's theme Qt does not
-// join the accessibility bus.
-class DarkDesktopTest : public LinuxProgramTest {
+// A contrast theme as Qt takes it through qt6ct, the settings Debian's Qt
+// programs follow outside KDE: one ink on one paper, and a highlight. The
+// palette's roles in qt6ct's order: window text, button, light, midlight,
+// dark, mid, text, bright text, button text, base, window, shadow,
+// highlight, highlighted text, link, visited link, alternate base, no
+// role, tool tip base, tool tip text, placeholder text.
+std::string ContrastScheme(const std::string& ink, const std::string& paper, const std::string& highlight)
+{
+    const std::string roles[] = {ink, paper,     ink,   ink, ink, ink,   ink, ink,   ink, paper, paper,
+                                 ink, highlight, paper, ink, ink, paper, ink, paper, ink, ink};
+    std::string colors;
+    for (const std::string& role : roles)
+        colors += (colors.empty() ? "" : ", ") + role;
+    return "[ColorScheme]\nactive_colors=" + colors + "\ninactive_colors=" + colors + "\ndisabled_colors=" + colors +
+           "\n";
+}
+
+struct DesktopTheme {
+    const char* name;
+    const char* gtkTheme;  // or, with none, a contrast scheme through qt6ct:
+    const char* ink;
+    const char* paper;
+    bool darkWindow;
+};
+
+std::ostream& operator<<(std::ostream& out, const DesktopTheme& theme) { return out << theme.name; }
+
+// On a dark desktop, and under a contrast theme light or dark, the window
+// follows the desktop's palette, but the numbers on their white or colored
+// cells stay dark enough to read, the swatches keep their colors, and
+// every focus ring shows. Read from the screen alone: under another
+// platform theme Qt does not join the accessibility bus.
+class DesktopThemeTest : public LinuxProgramTest, public ::testing::WithParamInterface<DesktopTheme> {
 protected:
     void SetUp() override
     {
-        program_ = std::make_unique<LinuxProgram>(
-            std::vector<std::string>{"QT_QPA_PLATFORMTHEME=gtk3", "GTK_THEME=Adwaita:dark"}, false);
+        const DesktopTheme& theme = GetParam();
+        std::vector<std::string> environment;
+        if (theme.gtkTheme != nullptr) {
+            environment = {"QT_QPA_PLATFORMTHEME=gtk3", std::string("GTK_THEME=") + theme.gtkTheme};
+        } else {
+            char folder[] = "/tmp/trompila-theme-XXXXXX";
+            ASSERT_NE(mkdtemp(folder), nullptr);
+            settings_ = folder;
+            std::filesystem::create_directories(settings_ / "qt6ct");
+            std::ofstream(settings_ / "scheme.conf") << ContrastScheme(theme.ink, theme.paper, "#ff1aebff");
+            std::ofstream(settings_ / "qt6ct" / "qt6ct.conf")
+                << "[Appearance]\ncolor_scheme_path=" << (settings_ / "scheme.conf").string()
+                << "\ncustom_palette=true\nstyle=Fusion\n";
+            environment = {"QT_QPA_PLATFORMTHEME=qt6ct", "XDG_CONFIG_HOME=" + settings_.string()};
+        }
+        program_ = std::make_unique<LinuxProgram>(environment, false);
         ASSERT_TRUE(program_->Started());
         const Point origin = Linux().Origin();
         const Rgb background = Screen().Capture().At(origin.x + 2, origin.y + 2);
-        ASSERT_LT(std::max({background.r, background.g, background.b}), 100)
-            << "the dark theme is not in force: the window is " << ToString(background);
+        const bool inForce = theme.darkWindow ? std::max({background.r, background.g, background.b}) < 100
+                                              : std::min({background.r, background.g, background.b}) > 250;
+        ASSERT_TRUE(inForce) << "the theme is not in force: the window is " << ToString(background);
+    }
+    void TearDown() override
+    {
+        LinuxProgramTest::TearDown();
+        if (!settings_.empty())
+            std::filesystem::remove_all(settings_);
     }
 
     // Pixels of the cell's inside, away from its frame, darker than mid grey.
@@ -112,9 +165,20 @@ protected:
             }
         return dark;
     }
+
+private:
+    std::filesystem::path settings_;
 };
 
-TEST_F(DarkDesktopTest, TheNumbersStayDarkOnTheirLightCells)
+const DesktopTheme themes[] = {
+    {"AdwaitaDark", "Adwaita:dark", nullptr, nullptr, true},
+    {"ContrastBlack", nullptr, "#ffffffff", "#ff000000", true},
+    {"ContrastWhite", nullptr, "#ff000000", "#ffffffff", false},
+};
+INSTANTIATE_TEST_SUITE_P(Themes, DesktopThemeTest, ::testing::ValuesIn(themes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DesktopThemeTest, TheNumbersStayDarkOnTheirLightCells)
 {
     Click("Nouvelle liste");
     ASSERT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == true; }));
@@ -125,9 +189,14 @@ TEST_F(DarkDesktopTest, TheNumbersStayDarkOnTheirLightCells)
         Paint(swatch, swatch);
         EXPECT_GT(DarkPixelsIn(swatch), 20) << "the number on swatch color " << swatch << " is not dark";
     }
+    // the swatches and the painted cells show the exercise's own colors
+    EXPECT_EQ(CellColors(Program().SwatchPlaces()), swatchColors);
+    const std::vector<Rgb> painted = CellColors();
+    EXPECT_EQ(std::vector<Rgb>(painted.begin(), painted.begin() + 5),
+              std::vector<Rgb>(swatchColors.begin(), swatchColors.begin() + 5));
 }
 
-TEST_F(DarkDesktopTest, EveryCellSwatchAndButtonShowsItsFocus)
+TEST_P(DesktopThemeTest, EveryCellSwatchAndButtonShowsItsFocus)
 {
     // (with no screen reader to ask where the focus is, the program's own
     // first focus, Nouvelle liste, is taken as it is)
