@@ -35,6 +35,7 @@ TEST_PACKAGES=(
   clang-format             # the sources' layout is checked
   tesseract-ocr tesseract-ocr-fra  # tests read text off the screen (OCR)
   fonts-dejavu-core        # the window without its stand-in font
+  fonts-urw-base35         # and beside the cursive face fontconfig likens it to
 )
 
 # To build the Windows program and test it under Wine.

@@ -12,7 +12,6 @@ namespace {
 int Run(const char* programPath)
 {
     TApplication application(programPath, ProgramSettings());
-    Application->Initialize();
     Application->CreateForm(fm);
     Application->Run();
     return 0;

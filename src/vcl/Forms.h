@@ -3,14 +3,16 @@
 //
 // A form is a top-level window whose client area holds controls at fixed
 // pixel positions. It does not lay its controls out: resizing moves none of
-// them; a window made shorter than its controls scrolls vertically, one made
-// narrower simply cuts them off (no horizontal scroll bar).
+// them; a window made shorter than its controls scrolls vertically. One made
+// narrower scrolls sideways where the window system offers a horizontal
+// scroll bar and the form shows it (HorzScrollBarVisible, true unless told
+// otherwise); elsewhere it simply cuts them off.
 //
 // The application object owns the window system's connection and every
-// form. Creating a
-// form stores its reference in the caller's variable before the layout is
-// built, then builds the layout, then raises the form's creation event. The
-// first form created is the main form; closing it ends the event loop.
+// form. Creating a form stores its reference in the caller's variable
+// before the layout is built, then builds the layout, then raises the
+// form's creation event. The first form created is the main form; closing
+// it ends the event loop.
 //
 // A form class brings its layout as a free function BuildLayout(Form&),
 // found beside the class, which creates the controls with their properties
@@ -156,8 +158,6 @@ public:
     // reached, prints the settings' line and ends the process with status 1.
     TApplication(const char* programPath, const TApplicationSettings& settings);
     ~TApplication() override;
-
-    void Initialize() {}
 
     template <class Form>
     void CreateForm(Form*& reference)

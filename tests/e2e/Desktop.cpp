@@ -197,31 +197,52 @@ std::string Desktop::WindowTitle(unsigned long window) const
     return title;
 }
 
-unsigned long Desktop::FindWindow(const std::string& title) const
+// A window manager puts each top-level window inside a frame window of its
+// own, so the walk goes a few levels down from the root; it stops where
+// visit says so.
+void Desktop::VisitShownWindows(const std::function<bool(unsigned long)>& visit) const
 {
-    // A window manager puts each top-level window inside a frame window of
-    // its own, so the search goes a few levels down from the root.
+    constexpr int deepest = 3;
     Display* d = X(x_);
-    std::function<unsigned long(Window, int)> search = [&](Window parentWindow, int depth) -> unsigned long {
+    std::function<bool(Window, int)> walk = [&](Window parentWindow, int depth) {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        unsigned long found = 0;
+        bool done = false;
         if (XQueryTree(d, parentWindow, &root, &parent, &children, &count) == 0)
-            return 0;
-        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            return false;
+        for (unsigned int i = 0; i < count && !done; ++i) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(d, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
                 continue;
-            if (WindowTitle(children[i]) == title)
-                found = children[i];
-            else if (depth < 3)
-                found = search(children[i], depth + 1);
+            done = visit(children[i]) || (depth < deepest && walk(children[i], depth + 1));
         }
         XFree(children);
-        return found;
+        return done;
     };
-    return search(DefaultRootWindow(d), 0);
+    walk(DefaultRootWindow(d), 0);
+}
+
+unsigned long Desktop::FindWindow(const std::string& title) const
+{
+    unsigned long found = 0;
+    VisitShownWindows([&](unsigned long window) {
+        if (WindowTitle(window) == title)
+            found = window;
+        return found != 0;
+    });
+    return found;
+}
+
+std::string Desktop::ShownWindowTitles() const
+{
+    std::string titles;
+    VisitShownWindows([&](unsigned long window) {
+        if (const std::string title = WindowTitle(window); !title.empty())
+            titles += (titles.empty() ? "\"" : ", \"") + title + "\"";
+        return false;
+    });
+    return titles.empty() ? "none" : titles;
 }
 
 Point Desktop::ClientOrigin(unsigned long window) const

@@ -81,6 +81,8 @@ public:
     // The top-level window with this title that belongs to nobody else yet;
     // 0 if none is mapped.
     unsigned long FindWindow(const std::string& title) const;
+    // The titles of the windows shown, for a failure's message.
+    std::string ShownWindowTitles() const;
     std::string WindowTitle(unsigned long window) const;
     Point ClientOrigin(unsigned long window) const;  // on the screen
     Point ClientSize(unsigned long window) const;
@@ -138,6 +140,7 @@ public:
 private:
     Desktop();
     ~Desktop();
+    void VisitShownWindows(const std::function<bool(unsigned long)>& visit) const;
     std::string display_;
     std::string bus_;
     pid_t xvfb_ = -1;

@@ -12,8 +12,6 @@
 
 namespace e2e {
 
-// What a screen reader calls each swatch, in the palette's order.
-
 class KeyboardPupil {
 public:
     // keys presses the named keys (xdotool's names) on the focused window;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -148,11 +150,17 @@ Process::Process(const std::string& path, const std::vector<std::string>& enviro
     int pipeFds[2] = {-1, -1};
     if (captureStderr && pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    pid_ = Spawn(argv, environment, -1, captureStderr ? pipeFds[1] : -1);
-    if (captureStderr) {
-        close(pipeFds[1]);
-        stderrPipe_ = pipeFds[0];
+    if (!captureStderr) {
+        char name[] = "/tmp/trompila-e2e-stderr-XXXXXX";
+        pipeFds[1] = mkstemp(name);
+        if (pipeFds[1] >= 0)
+            stderrFile_ = name;
     }
+    pid_ = Spawn(argv, environment, -1, pipeFds[1]);
+    if (pipeFds[1] >= 0)
+        close(pipeFds[1]);
+    if (captureStderr)
+        stderrPipe_ = pipeFds[0];
 }
 
 Process::~Process()
@@ -166,6 +174,8 @@ Process::~Process()
     }
     if (stderrPipe_ >= 0)
         close(stderrPipe_);
+    if (!stderrFile_.empty())
+        unlink(stderrFile_.c_str());
 }
 
 std::optional<int> Process::Wait(std::chrono::milliseconds timeout)
@@ -186,6 +196,24 @@ std::optional<int> Process::Wait(std::chrono::milliseconds timeout)
 }
 
 bool Process::Running() { return !Wait(0ms).has_value(); }
+
+std::string Process::Story()
+{
+    constexpr std::size_t tailBytes = 2000;
+    std::string story;
+    if (const auto status = Wait(0ms); !status)
+        story = "it still runs";
+    else if (*status > 128)
+        story = "it was ended by signal " + std::to_string(*status - 128) + (coreDumped_ ? " (core dumped)" : "");
+    else
+        story = "it ended with status " + std::to_string(*status);
+    std::ifstream file(stderrFile_);
+    const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    story += output.empty() ? "; it printed nothing on its standard error"
+                            : "; the end of its standard error:\n" +
+                                  output.substr(output.size() > tailBytes ? output.size() - tailBytes : 0);
+    return story;
+}
 
 std::string Process::Stderr()
 {

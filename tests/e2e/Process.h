@@ -46,6 +46,8 @@ void StopGroup(pid_t leader);
 // bare "NAME" removed.
 class Process {
 public:
+    // captureStderr: its standard error is read back with Stderr() once it
+    // has ended; else it is kept in a file, of which Story() tells the end.
     Process(const std::string& path, const std::vector<std::string>& environment, bool captureStderr = false,
             const std::vector<std::string>& arguments = {});
     ~Process();
@@ -59,10 +61,14 @@ public:
     bool Running();
     bool DumpedCore() const { return coreDumped_; }
     std::string Stderr();
+    // For a failure's message: whether it still runs, or how it ended, and
+    // the last lines of its standard error.
+    std::string Story();
 
 private:
     pid_t pid_ = -1;
     int stderrPipe_ = -1;
+    std::string stderrFile_;
     std::optional<int> status_;
     bool coreDumped_ = false;
 };

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -88,8 +90,12 @@ QtApplicationPeer::QtApplicationPeer(const char* programPath, const TApplication
     // the window's class, which is the program file's name.
     if (!settings.desktopEntry.empty())
         QGuiApplication::setDesktopFileName(ToQString(settings.desktopEntry));
+    // Where a family and its stand-in are both missing, the desktop's own
+    // face, a plain one, is drawn: never what fontconfig likens the family
+    // to (for Comic Sans MS, a calligraphic italic).
+    const QString desktopFace = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
     for (const auto& [family, standIn] : settings.fontSubstitutes)
-        QFont::insertSubstitution(ToQString(family), ToQString(standIn));
+        QFont::insertSubstitutions(ToQString(family), {ToQString(standIn), desktopFace});
 }
 
 void QtApplicationPeer::LoadTranslation()

@@ -90,10 +90,6 @@ TextExtent FormWindow::MeasureText(const TFont& font, const String& text)
     return {Unscale(size.cx, dpi), Unscale(metrics.tmHeight, dpi)};
 }
 
-// The controls' windows are made now, all together. A child window goes
-// under its siblings when it is made: the last control first, so that
-// later controls lie over earlier ones where they overlap (each swatch
-// over its left-hand neighbour).
 // The frame keeps its thickness: it widens by what the client area lacks.
 void FormWindow::SetReach(ControlsReach reach)
 {
@@ -115,8 +111,11 @@ void FormWindow::MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& 
                           std::to_string(GetLastError()));
 }
 
-// The controls' windows go over the groups laid under them, which take no
-// click.
+// The controls' windows are made now, all together. A child window goes
+// under its siblings when it is made: the last control first, so that
+// later controls lie over earlier ones where they overlap (each swatch
+// over its left-hand neighbour). They go over the groups laid under them,
+// which take no click.
 void FormWindow::Show()
 {
     const auto& controls = form_.Controls();

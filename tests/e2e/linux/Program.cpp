@@ -32,6 +32,9 @@ private:
     Desktop::Announcements announcements_;
 };
 
+// How long a loaded machine may take to show the program's window.
+constexpr std::chrono::seconds windowPatience{20};
+
 }  // namespace
 
 std::unique_ptr<ProgramUnderTest> StartProgram() { return std::make_unique<LinuxProgram>(); }
@@ -53,8 +56,9 @@ LinuxProgram::LinuxProgram(const std::vector<std::string>& environment, bool acc
     process_ = std::make_unique<Process>(TROMPILA_BINARY, settings);
     // A loaded machine starts the program, and its accessibility bus, in
     // seconds.
-    if (!WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, 20s)) {
-        ADD_FAILURE() << "no window titled TROMPILA";
+    if (!WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, windowPatience)) {
+        ADD_FAILURE() << "no window titled TROMPILA within " << windowPatience.count() << " s: " << process_->Story()
+                      << "\nthe desktop's windows: " << desktop_->ShownWindowTitles();
         return;
     }
     // The window manager frames the window and the program then puts the

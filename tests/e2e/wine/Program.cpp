@@ -21,6 +21,8 @@ constexpr long checkedState = 0x10;
 
 // A swatch is an edit box no wider than this, at 96 dpi; a cell is wider.
 constexpr int widestSwatch = 40;
+// How long a loaded machine may take to show the program's window.
+constexpr std::chrono::seconds windowPatience{30};
 
 // Whether Wine's desktop process of the prefix runs. It ends a few seconds
 // after the last program of the prefix has; a program that starts while it
@@ -142,8 +144,9 @@ WindowsProgram::WindowsProgram()
     }
     process_ = std::make_unique<Process>(WINE, std::vector<std::string>{"DISPLAY=" + desktop_->DisplayName()}, false,
                                          std::vector<std::string>{WINDOWS_PROGRAM});
-    if (!WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, 30s)) {
-        ADD_FAILURE() << "no window titled TROMPILA";
+    if (!WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, windowPatience)) {
+        ADD_FAILURE() << "no window titled TROMPILA within " << windowPatience.count() << " s: " << process_->Story()
+                      << "\nthe desktop's windows: " << desktop_->ShownWindowTitles();
         return;
     }
     if (!WaitFor([&] { return Control("Button", "Quitter").has_value(); }, 20s)) {
