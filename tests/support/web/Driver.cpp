@@ -166,7 +166,6 @@ void PressAndRelease(const TForm& form, ClientPoint press, ClientPoint release)
 void TurnWheel(const TForm&, int delta)
 {
     Ask("wheel", At(Middle("document.getElementById('screen')")) + ",\"delta\":" + std::to_string(-delta));
-    driver_sleep(50);  // the browser scrolls in its own time
     Pump();
 }
 

@@ -60,7 +60,21 @@ try {
     async down({ x, y }) { await page.mouse.move(x, y); await page.mouse.down(); },
     async up({ x, y }) { await page.mouse.move(x, y); await page.mouse.up(); },
     async move({ x, y }) { await page.mouse.move(x, y, { steps: 2 }); },
-    async wheel({ x, y, delta }) { await page.mouse.move(x, y); await page.mouse.wheel(0, delta); },
+    // The browser scrolls on its compositor, and the page sees it a frame
+    // or more later, later still on a loaded machine: the answer waits
+    // until the window's scrolling has stood still for two frames.
+    async wheel({ x, y, delta }) {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel(0, delta);
+      await page.evaluate(async () => {
+        const frames = () => new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(resolve)); });
+        const screen = document.getElementById('screen');
+        for (let last = NaN, tries = 0; screen.scrollTop !== last && tries < 50; ++tries) {
+          last = screen.scrollTop;
+          await frames();
+        }
+      });
+    },
     async key({ key }) { await page.keyboard.press(key); },
     async type({ text }) { await page.keyboard.type(text); },
     async accessible({ id }) {
