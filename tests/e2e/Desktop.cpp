@@ -234,6 +234,13 @@ unsigned long Desktop::FindWindow(const std::string& title) const
     return found;
 }
 
+std::string Desktop::WindowManagerStory() const
+{
+    if (!windowManager_)
+        return "none was started";
+    return windowManager_->Running() ? "openbox runs" : "openbox: " + windowManager_->Story();
+}
+
 std::string Desktop::ShownWindowTitles() const
 {
     std::string titles;

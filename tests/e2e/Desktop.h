@@ -83,6 +83,8 @@ public:
     unsigned long FindWindow(const std::string& title) const;
     // The titles of the windows shown, for a failure's message.
     std::string ShownWindowTitles() const;
+    // Whether the window manager still runs, or how it ended.
+    std::string WindowManagerStory() const;
     std::string WindowTitle(unsigned long window) const;
     Point ClientOrigin(unsigned long window) const;  // on the screen
     Point ClientSize(unsigned long window) const;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the program must show, as every end-to-end test of it reads it: its
-// texts, its colors and the rule of an exercise, written once here and
-// never taken from the program's own sources.
+// What the program must show, as the end-to-end tests read it: the tests'
+// table of facts (TestFacts.h, from tests/facts/facts.json) in the terms of
+// the screen, and the rule of an exercise; never taken from the program's
+// own sources.
 #pragma once
 
+#include "TestFacts.h"
 #include "e2e/Desktop.h"
 
 #include <optional>
@@ -14,27 +16,46 @@ namespace e2e {
 
 const Rgb white{255, 255, 255};
 // The swatches' colors, 0 red to 5 white, as drawn.
-const std::vector<Rgb> swatchColors{{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, white};
+inline const std::vector<Rgb> swatchColors = [] {
+    std::vector<Rgb> colors;
+    for (const facts::Swatch& swatch : facts::swatches)
+        colors.push_back({swatch.r, swatch.g, swatch.b});
+    return colors;
+}();
 // The swatches' color words, as a screen reader names them.
-inline const std::vector<std::string> swatchWords{"rouge", "vert", "jaune", "rose", "bleu", "blanc"};
+inline const std::vector<std::string> swatchWords = [] {
+    std::vector<std::string> words;
+    for (const facts::Swatch& swatch : facts::swatches)
+        words.emplace_back(swatch.word);
+    return words;
+}();
 // The selection label's text once a swatch is chosen.
-const std::vector<std::string> choiceTexts{"Rouge", "Vert", "Jaune", "Rose", "Bleu", "Aucune (blanc)"};
+inline const std::vector<std::string> choiceTexts = [] {
+    std::vector<std::string> texts;
+    for (const facts::Swatch& swatch : facts::swatches)
+        texts.emplace_back(swatch.choice);
+    return texts;
+}();
 
-const std::string cellHint = "Cliquez sur chaque nombre que vous voulez colorier";
-const std::string swatchHint = "Cliquez sur la couleur que vous voulez utiliser";
-const std::string bravo = "Bravo !";
-const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+using facts::bravo;
+using facts::cellHint;
+using facts::correction;
+using facts::swatchHint;
+
+// A place of the window's layout as a rectangle.
+inline Rect LayoutPlace(const facts::Place& place) { return {place.left, place.top, place.width, place.height}; }
 
 // An exercise's rule, as its instruction tells it.
 struct Rule {
     int divisor1, divisor2;
     int swatch1, swatch2, swatchBoth;
 
-    // The swatch a number must be painted with; 5 (white) for neither.
+    // The swatch a number must be painted with; the unpainted one for
+    // neither.
     int SwatchFor(int n) const
     {
         const bool a = n % divisor1 == 0, b = n % divisor2 == 0;
-        return a && b ? swatchBoth : a ? swatch1 : b ? swatch2 : 5;
+        return a && b ? swatchBoth : a ? swatch1 : b ? swatch2 : facts::unpaintedSwatch;
     }
 
     // The rule of an instruction such as "Coloriez en rouge les multiples

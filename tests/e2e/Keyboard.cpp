@@ -52,13 +52,13 @@ void KeyboardPupil::Press() { keys_({++presses_ % 2 == 0 ? "space" : "Return"});
     at_ = 0;
     for (std::size_t cell = 0; cell < numbers.size(); ++cell) {
         const int swatch = swatchFor(numbers[cell]);
-        if (swatch == 5)
+        if (swatch == facts::unpaintedSwatch)
             continue;
         if (auto painted = PaintCell(swatch, static_cast<int>(cell), std::to_string(numbers[cell])); !painted)
             return painted;
     }
     MoveTo(controler);
-    return FocusIsOn("Contrôler");
+    return FocusIsOn(facts::captions::check);
 }
 
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -201,9 +202,14 @@ std::string Process::Story()
 {
     constexpr std::size_t tailBytes = 2000;
     std::string story;
-    if (const auto status = Wait(0ms); !status)
-        story = "it still runs";
-    else if (*status > 128)
+    if (const auto status = Wait(0ms); !status) {
+        story = "it still runs (" + Waits() + ")";
+        // where a debugger is at hand, its threads' stacks
+        const auto [traced, stacks] = Shell("command -v gdb >/dev/null && timeout 30 gdb -p " + std::to_string(pid_) +
+                                            " -batch -ex 'thread apply all bt 12' 2>/dev/null | grep '^#\\|^Thread'");
+        if (traced == 0 && !stacks.empty())
+            story += "; its threads' stacks:\n" + stacks;
+    } else if (*status > 128)
         story = "it was ended by signal " + std::to_string(*status - 128) + (coreDumped_ ? " (core dumped)" : "");
     else
         story = "it ended with status " + std::to_string(*status);
@@ -213,6 +219,23 @@ std::string Process::Story()
                             : "; the end of its standard error:\n" +
                                   output.substr(output.size() > tailBytes ? output.size() - tailBytes : 0);
     return story;
+}
+
+// Where each of its threads waits, as the kernel says: a poll on a socket, a
+// lock, or running.
+std::string Process::Waits() const
+{
+    std::string waits;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream name(task.path() / "comm"), channel(task.path() / "wchan");
+        std::string thread, wait;
+        std::getline(name, thread);
+        std::getline(channel, wait);
+        waits += (waits.empty() ? "" : ", ") + thread + ": " + (wait == "0" || wait.empty() ? "running" : wait);
+    }
+    return waits.empty() ? "its threads unread" : "its threads wait in " + waits;
 }
 
 std::string Process::Stderr()

@@ -66,6 +66,8 @@ public:
     std::string Story();
 
 private:
+    std::string Waits() const;
+
     pid_t pid_ = -1;
     int stderrPipe_ = -1;
     std::string stderrFile_;

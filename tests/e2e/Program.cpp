@@ -60,7 +60,7 @@ void ProgramTest::Click(const Rect& place) const
 
 std::pair<std::vector<int>, Rule> ProgramTest::NewExercise() const
 {
-    Click("Nouvelle liste");
+    Click(facts::captions::newList);
     Screen().MoveMouse(Program().Away());
     return ShownExercise();
 }
@@ -80,7 +80,7 @@ std::pair<std::vector<int>, Rule> ProgramTest::ShownExercise() const
     EXPECT_TRUE(WaitFor([&] {
         numbers = Program().Numbers();
         rule = Rule::Of(Instruction());
-        return numbers.size() == 10 && rule.has_value() && Program().Shown("Contrôler") == true;
+        return numbers.size() == 10 && rule.has_value() && Program().Shown(facts::captions::check) == true;
     })) << "the window shows no whole exercise; its instruction: \""
         << Instruction() << "\", " << numbers.size() << " numbers";
     return {numbers, rule.value_or(Rule{2, 3, 0, 1, 2})};
@@ -161,7 +161,7 @@ int ProgramTest::Ringed(int stop, const Rect& place, int least)
 void ProgramTest::EveryFocusRingShows()
 {
     pupil_.Press();
-    ASSERT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == true; }))
+    ASSERT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == true; }))
         << "Enter on Nouvelle liste drew no exercise";
     constexpr int cell = 5;
     const std::vector<Rect> cells = Program().CellPlaces();
@@ -184,7 +184,7 @@ void ProgramTest::EveryFocusRingShows()
         const Rect& r = swatches[static_cast<std::size_t>(swatch)];
         EXPECT_GE(Ringed(KeyboardPupil::firstSwatch + swatch, r, perimeter(r) - corners), perimeter(r) - corners);
     }
-    const Rect quitter = Program().ButtonPlace("Quitter");
+    const Rect quitter = Program().ButtonPlace(facts::captions::quit);
     EXPECT_GE(Ringed(KeyboardPupil::quitter, quitter, perimeter(quitter)), perimeter(quitter)) << "Quitter";
 }
 

@@ -21,9 +21,9 @@ TEST_F(ProgramTest, TheWindowShowsItsTitleSwatchesAndEmptyCells)
         EXPECT_EQ(shot.At(swatches[i].left + swatches[i].width / 2, swatches[i].top + swatches[i].height / 2),
                   swatchColors[i])
             << "swatch " << i;
-    EXPECT_EQ(Program().CellNames(), std::vector<std::string>(10, "case vide"));
+    EXPECT_EQ(Program().CellNames(), std::vector<std::string>(10, facts::emptyCell));
     EXPECT_TRUE(Program().Numbers().empty());
-    EXPECT_EQ(Program().Shown("Contrôler"), false);
+    EXPECT_EQ(Program().Shown(facts::captions::check), false);
     EXPECT_EQ(Instruction(), "");
     const std::vector<std::string> labels = Program().Labels();
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "(Sélectionnez le blanc pour corriger)"), 1)
@@ -67,12 +67,12 @@ TEST_F(ProgramTest, AWrongAnswerIsCorrectedAfterOkInABoxCaptionedWithThePrograms
     Paint(0, rule.SwatchFor(numbers[0]) == 0 ? 1 : 0);
     const std::vector<Rgb> before = CellColors();
 
-    Click("Contrôler");
+    Click(facts::captions::check);
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value()) << "no message box";
     EXPECT_EQ(box->text, correction);
     EXPECT_EQ(box->caption, "trompila");
-    EXPECT_EQ(box->button, "OK");
+    EXPECT_EQ(box->button, facts::captions::ok);
     const std::string read = ReadText(Screen().Capture(), box->textArea);
     EXPECT_LE(Distance(read, correction), 3U) << "the box reads \"" << read << "\"";
     // While the box is open the window takes no click and nothing changes
@@ -82,12 +82,12 @@ TEST_F(ProgramTest, AWrongAnswerIsCorrectedAfterOkInABoxCaptionedWithThePrograms
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(CellColors()[0], before[0]);
     EXPECT_EQ(CellColors()[5], before[5]);
-    EXPECT_EQ(Program().Shown("Contrôler"), true);
+    EXPECT_EQ(Program().Shown(facts::captions::check), true);
 
     const std::vector<Rect> cells = Program().CellPlaces();
     Screen().Click(box->onButton);
     EXPECT_TRUE(WaitFor([&] { return CellColors(cells) == Answer(numbers, rule); })) << "the correction is shown";
-    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; })) << "Contrôler is gone";
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == false; })) << "Contrôler is gone";
 }
 
 TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
@@ -99,12 +99,12 @@ TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
             Paint(i, swatch);
     const std::vector<Rgb> painted = CellColors();
 
-    Click("Contrôler");
+    Click(facts::captions::check);
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value()) << "no message box";
     EXPECT_EQ(box->text, bravo);
     Screen().Click(box->onButton);
-    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; })) << "Contrôler is gone";
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == false; })) << "Contrôler is gone";
     EXPECT_EQ(CellColors(), painted) << "the pupil's colors stay";
 }
 
@@ -159,7 +159,7 @@ TEST_F(ProgramTest, QuitterEndsTheProgramWithExitCodeZero)
 {
     NewExercise();
     Paint(2, 3);
-    Click("Quitter");
+    Click(facts::captions::quit);
     EXPECT_EQ(Program().Running().Wait(20s), std::optional<int>(0));
 }
 
@@ -176,7 +176,7 @@ TEST_F(ProgramTest, ACloseRequestFromTheWindowSystemEndsItWithExitCodeZero)
 TEST_F(ProgramTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
 {
     ASSERT_TRUE(TheKeysGoToTheWindow());
-    ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    ASSERT_TRUE(pupil_.FocusIsOn(facts::captions::newList));
     pupil_.Press();
     const auto [numbers, rule] = ShownExercise();
     ASSERT_EQ(numbers.size(), 10U);
@@ -189,9 +189,9 @@ TEST_F(ProgramTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
     EXPECT_EQ(box->text, bravo);
     Screen().Keys({"Return"});
     EXPECT_TRUE(WaitFor([&] { return !Program().OpenBox(); })) << "Enter closed the box";
-    EXPECT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    EXPECT_TRUE(pupil_.FocusIsOn(facts::captions::newList));
     Screen().Keys({"space", "space"});
-    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == true; }));
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == true; }));
     EXPECT_TRUE(Program().Running().Running()) << "two presses after the verdict do not end the program";
 }
 
@@ -202,7 +202,7 @@ TEST_F(ProgramTest, AnExerciseIsSolvedWithTheKeysAloneToBravo)
 // a screen reader's user does.
 TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
 {
-    ASSERT_TRUE(Program().Press("Nouvelle liste"));
+    ASSERT_TRUE(Program().Press(facts::captions::newList));
     const auto [numbers, rule] = ShownExercise();
     ASSERT_EQ(numbers.size(), 10U);
     // What the new list announced came before; only the painting's
@@ -212,17 +212,18 @@ TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
     int chosen = -1;
     for (const int number : numbers) {
         const int swatch = rule.SwatchFor(number);
-        if (swatch == 5)
+        if (swatch == facts::unpaintedSwatch)
             continue;
         const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
         SCOPED_TRACE(std::to_string(number) + " " + word);
         const auto actions = Program().Actions(word);
-        EXPECT_EQ(std::count(actions.begin(), actions.end(), "Choisir"), 1) << testing::PrintToString(actions);
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), facts::actions::swatch), 1)
+            << testing::PrintToString(actions);
         ASSERT_TRUE(Program().Press(word));
         EXPECT_TRUE(WaitFor([&] { return Program().Checked(word); })) << "the swatch is checked";
         const std::string cell = std::to_string(number) + ", blanc";
         const auto cellActions = Program().Actions(cell);
-        EXPECT_EQ(std::count(cellActions.begin(), cellActions.end(), "Colorier"), 1)
+        EXPECT_EQ(std::count(cellActions.begin(), cellActions.end(), facts::actions::cell), 1)
             << testing::PrintToString(cellActions);
         ASSERT_TRUE(Program().Press(cell));
         const std::string painted = std::to_string(number) + ", " + word;
@@ -240,13 +241,13 @@ TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
         })) << "heard: "
             << testing::PrintToString(heard);
     }
-    ASSERT_TRUE(Program().Press("Contrôler"));
+    ASSERT_TRUE(Program().Press(facts::captions::check));
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value()) << "no message box";
     EXPECT_EQ(box->text, bravo);
     Program().AnswerBox();
     EXPECT_TRUE(WaitFor([&] { return !Program().OpenBox(); })) << "the box stays open";
-    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; })) << "Contrôler is gone";
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == false; })) << "Contrôler is gone";
 }
 
 // The focus ring, read from the screen: the pixels of a control that
@@ -255,7 +256,7 @@ TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
 TEST_F(ProgramTest, EveryCellSwatchAndButtonShowsItsFocus)
 {
     ASSERT_TRUE(TheKeysGoToTheWindow());
-    ASSERT_TRUE(pupil_.FocusIsOn("Nouvelle liste"));
+    ASSERT_TRUE(pupil_.FocusIsOn(facts::captions::newList));
     EveryFocusRingShows();
 }
 

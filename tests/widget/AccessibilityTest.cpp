@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told, read through the platform's accessibility
 // interface.
+#include "TestFacts.h"
 #include "exercise/AnswerCheck.h"
 #include "exercise/ColorCodes.h"
 #include "support/ProgramFixture.h"
@@ -27,7 +28,7 @@ bool Says(const std::vector<std::string>& said, const std::string& text)
     return std::find(said.begin(), said.end(), text) != said.end();
 }
 
-const char* const correctionHeading = "Corrigé : ";
+using facts::correctionHeading;
 const char* const words[] = {"blanc", "rouge", "vert", "jaune", "rose", "bleu"};
 const TColor values[] = {clWhite, clRed, clLime, clYellow, clFuchsia, clAqua};
 
@@ -204,7 +205,7 @@ TEST_F(AccessibilityTest, TheCorrectionIsSaidBrieflyAndBravoAlone)
         MessageBoxAnswerer answerer;
         ClickOn(fm->valid);
         ASSERT_EQ(answerer.Seen().size(), 1U);
-        EXPECT_EQ(answerer.Seen()[0].text, "Bravo !");
+        EXPECT_EQ(answerer.Seen()[0].text, facts::bravo);
     }
     said = TakeAnnouncements(*fm);
     EXPECT_TRUE(said.empty()) << Said(said);

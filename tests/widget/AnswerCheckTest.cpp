@@ -2,6 +2,7 @@
 // "Contrôler" through real clicks, with the message box read and answered
 // as a person would.
 #include "exercise/AnswerCheck.h"
+#include "TestFacts.h"
 #include "exercise/ColorCodes.h"
 #include "exercise/NewExercise.h"
 #include "support/ProgramFixture.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-const std::string bravo = "Bravo !";
-const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+using facts::bravo;
+using facts::correction;
 
 class AnswerCheckTest : public WindowTest {
 protected:

@@ -7,6 +7,7 @@
 //
 //   TROMPILA_SOAK_EVENTS=N   clicks in all (default 200000), e.g. for a nightly run
 //   TROMPILA_SOAK_SEED=S     replay one seed only (as printed by a failure)
+#include "TestFacts.h"
 #include "support/ProgramFixture.h"
 #include "ui/Painting.h"
 
@@ -30,8 +31,8 @@ namespace {
 const TColor colorOfCode[] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00};  // by code
 const char* const labelOfCode[] = {"Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
 const std::set<std::string> labelTexts{"Aucune", "Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
-const std::string bravo = "Bravo !";
-const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+using facts::bravo;
+using facts::correction;
 
 long EnvironmentNumber(const char* name, long fallback)
 {

@@ -4,6 +4,7 @@
 // asked for before the window changed, and all of them while the message
 // box is open. A hidden control must never act, and nothing in the window
 // may react while the box is open.
+#include "TestFacts.h"
 #include "support/ProgramFixture.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 namespace {
 
 const std::string press = "Press";
-const std::string bravo = "Bravo !";
-const std::string correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
+using facts::bravo;
+using facts::correction;
 
 bool Offers(const TControl* control, const std::string& action)
 {

@@ -35,7 +35,7 @@ bool SaidWithin(const std::vector<std::string>& said, const std::string& words)
 
 const std::string nouvelleListe = "Nouvelle liste push button";
 const std::string quitter = "Quitter push button";
-const std::string correctionHeading = "Corrigé : ";
+using facts::correctionHeading;
 
 class OrcaTest : public ProgramTest {
 protected:

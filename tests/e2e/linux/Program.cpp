@@ -7,13 +7,9 @@
 namespace e2e {
 namespace {
 
-// Where the window's layout puts things, in client coordinates.
-constexpr Rect nouvelleListe{40, 16, 97, 25};
-constexpr Rect controler{192, 200, 97, 25};
-constexpr Rect quitter{544, 16, 97, 25};
-constexpr Point emptySpot{300, 250};                       // under the cells, left of Contrôler's row's end
-Rect Swatch(int i) { return {480 + 24 * i, 96, 25, 23}; }  // 0 red ... 5 white
-Rect Cell(int i) { return {64 + 72 * (i % 5), i < 5 ? 96 : 136, 65, 34}; }  // 0-9
+// An empty spot of the window, in client coordinates: under the cells,
+// left of Contrôler's row's end.
+constexpr Point emptySpot{300, 250};
 
 Rect Extents(const Accessible& node) { return {node.x, node.y, node.width, node.height}; }
 
@@ -58,7 +54,8 @@ LinuxProgram::LinuxProgram(const std::vector<std::string>& environment, bool acc
     // seconds.
     if (!WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, windowPatience)) {
         ADD_FAILURE() << "no window titled TROMPILA within " << windowPatience.count() << " s: " << process_->Story()
-                      << "\nthe desktop's windows: " << desktop_->ShownWindowTitles();
+                      << "\nthe desktop's windows: " << desktop_->ShownWindowTitles()
+                      << "; its window manager: " << desktop_->WindowManagerStory();
         return;
     }
     // The window manager frames the window and the program then puts the
@@ -75,7 +72,7 @@ LinuxProgram::LinuxProgram(const std::vector<std::string>& environment, bool acc
         ADD_FAILURE() << "the framed window never settled";
         return;
     }
-    if (accessible_ && !WaitFor([&] { return Find("push button", "Quitter").has_value(); }, 20s)) {
+    if (accessible_ && !WaitFor([&] { return Find("push button", facts::captions::quit).has_value(); }, 20s)) {
         ADD_FAILURE() << "the window never told the accessibility bus about itself";
         return;
     }
@@ -93,25 +90,26 @@ Rect LinuxProgram::OnScreen(const Rect& layout) const
 std::vector<Rect> LinuxProgram::CellPlaces() const
 {
     std::vector<Rect> cells;
-    for (int i = 0; i < 10; ++i)
-        cells.push_back(OnScreen(Cell(i)));
+    for (const facts::Place& cell : facts::cells)
+        cells.push_back(OnScreen(LayoutPlace(cell)));
     return cells;
 }
 
 std::vector<Rect> LinuxProgram::SwatchPlaces() const
 {
     std::vector<Rect> swatches;
-    for (int i = 0; i < 6; ++i)
-        swatches.push_back(OnScreen(Swatch(i)));
+    for (const facts::Swatch& swatch : facts::swatches)
+        swatches.push_back(OnScreen(LayoutPlace(swatch.place)));
     return swatches;
 }
 
 Rect LinuxProgram::ButtonPlace(const std::string& caption) const
 {
-    for (const auto& [name, place] :
-         {std::pair{"Nouvelle liste", nouvelleListe}, std::pair{"Contrôler", controler}, std::pair{"Quitter", quitter}})
+    for (const auto& [name, place] : {std::pair{facts::captions::newList, facts::buttons::newList},
+                                      std::pair{facts::captions::check, facts::buttons::check},
+                                      std::pair{facts::captions::quit, facts::buttons::quit}})
         if (caption == name)
-            return OnScreen(place);
+            return OnScreen(LayoutPlace(place));
     ADD_FAILURE() << "the window has no button \"" << caption << '"';
     return {};
 }

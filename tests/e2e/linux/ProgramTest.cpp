@@ -29,22 +29,22 @@ TEST_F(LinuxProgramTest, AScreenReadersPressOnAHiddenOrBlockedButtonDoesNothing)
         Program().Press(button);
         std::this_thread::sleep_for(400ms);  // a moment for whatever it would set off
     };
-    pressed("Contrôler");
+    pressed(facts::captions::check);
     EXPECT_TRUE(Program().Running().Running()) << "ended with status " << Program().Running().Wait(0ms).value_or(-1);
     ASSERT_FALSE(Program().OpenBox()) << "no verdict before any exercise";
-    EXPECT_EQ(Program().Shown("Contrôler"), false);
+    EXPECT_EQ(Program().Shown(facts::captions::check), false);
     EXPECT_TRUE(Program().Numbers().empty()) << "the cells are still empty";
 
     const auto [numbers, rule] = NewExercise();
     ASSERT_EQ(numbers.size(), 10U);
     const std::string instruction = Instruction();
     Paint(0, rule.SwatchFor(numbers[0]) == 0 ? 1 : 0);
-    Click("Contrôler");
+    Click(facts::captions::check);
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, correction);
-    pressed("Nouvelle liste");
-    pressed("Quitter");
+    pressed(facts::captions::newList);
+    pressed(facts::captions::quit);
     EXPECT_TRUE(Program().Running().Running()) << "Quitter did not act under the verdict";
     EXPECT_EQ(Program().Numbers(), numbers) << "no new exercise under the verdict";
     EXPECT_EQ(Instruction(), instruction);
@@ -52,8 +52,8 @@ TEST_F(LinuxProgramTest, AScreenReadersPressOnAHiddenOrBlockedButtonDoesNothing)
 
     EXPECT_TRUE(WaitFor([&] { return CellColors() == Answer(numbers, rule); }))
         << "the correction is that of the judged exercise";
-    EXPECT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == false; }));
-    pressed("Contrôler");
+    EXPECT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == false; }));
+    pressed(facts::captions::check);
     EXPECT_FALSE(Program().OpenBox()) << "a judged exercise is not judged again";
     EXPECT_TRUE(Program().Running().Running());
 }
@@ -63,7 +63,7 @@ TEST_F(LinuxProgramTest, AScreenReadersPressOnAHiddenOrBlockedButtonDoesNothing)
 TEST_F(LinuxProgramTest, TwoStartsShowDifferentExercises)
 {
     const auto first = NewExercise();
-    Click("Quitter");
+    Click(facts::captions::quit);
     ASSERT_EQ(Program().Running().Wait(), std::optional<int>(0));
     std::this_thread::sleep_for(50ms);
     program_.reset();
@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, DesktopThemeTest, ::testing::ValuesIn(themes),
 
 TEST_P(DesktopThemeTest, TheNumbersStayDarkOnTheirLightCells)
 {
-    Click("Nouvelle liste");
-    ASSERT_TRUE(WaitFor([&] { return Program().Shown("Contrôler") == true; }));
+    Click(facts::captions::newList);
+    ASSERT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == true; }));
     ASSERT_TRUE(WaitFor([&] { return CellColors() == std::vector<Rgb>(10, white); }));
     for (int cell = 0; cell < 10; ++cell)
         EXPECT_GT(DarkPixelsIn(cell), 20) << "the number in white cell " << cell << " is not dark";

@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, describe, it } from 'node:test';
 
-import { closeBrowser, newExercise, open, swatchWords } from './program.mjs';
+import { closeBrowser, facts, newExercise, open, swatchWords } from './program.mjs';
 
 after(closeBrowser);
 
@@ -32,7 +32,7 @@ describe('axe-core', () => {
           assert.deepEqual(await violations(tab), [], 'as the page opens');
           await newExercise(tab);
           assert.deepEqual(await violations(tab), [], 'with an exercise');
-          await tab.getByRole('button', { name: 'Contrôler' }).click();
+          await tab.getByRole('button', { name: facts.captions.check }).click();
           await tab.getByRole('dialog').waitFor();
           assert.deepEqual(await violations(tab), [], 'with the box open');
           assert.deepEqual(program.seen.errors, []);
@@ -58,13 +58,13 @@ describe('the page\'s order', () => {
         .map(([, role, name, text]) => (name === undefined ? text && `${role} ${text.replace(/^"|"$/g, '')}`
           : `${role} ${name}`)).filter(Boolean);
       assert.deepEqual(read, [
-        'heading TROMPILA',
-        'button Nouvelle liste',
+        `heading ${facts.title}`,
+        `button ${facts.captions.newList}`,
         `text ${instruction}`,
-        'radiogroup Couleurs', ...swatchWords.map((word) => `radio ${word}`),
-        'text Couleur sélectionnée : Aucune (Sélectionnez le blanc pour corriger)',
-        ...numbers.map((n) => `button ${n}, blanc`),
-        'button Contrôler', 'button Quitter',
+        `radiogroup ${facts.paletteGroup}`, ...swatchWords.map((word) => `radio ${word}`),
+        `text ${facts.choiceLabel}${facts.noChoice} ${facts.whiteHint}`,
+        ...numbers.map((n) => `button ${n}, ${facts.unpainted}`),
+        `button ${facts.captions.check}`, `button ${facts.captions.quit}`,
         `status ${instruction}`,
       ]);
       const tabIndices = await tab.evaluate(() => [...document.querySelectorAll('[tabindex]')].map((e) => e.tabIndex));

@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
-import { bravo, colors, pageUrl, serve } from './program.mjs';
+import { bravo, colors, facts, pageUrl, serve } from './program.mjs';
 import { settledFocus, solveWithKeys } from './keys.mjs';
 import { cellColorsShown, playWithMouse, windowShown } from './games.mjs';
 
@@ -44,7 +44,7 @@ describe('in Firefox', () => {
     const { context, tab, page, errors, requests } = await newTab();
     try {
       await tab.goto(pageUrl());
-      assert.equal(await tab.title(), 'TROMPILA');
+      assert.equal(await tab.title(), facts.title);
       await playWithMouse(page, assert);
 
       // And one with the keyboard alone, as a pupil without a mouse plays.
@@ -61,7 +61,7 @@ describe('in Firefox', () => {
       };
       const solved = await solveWithKeys(tab, press);
       assert.equal(solved.verdict, bravo);
-      assert.equal(await settledFocus(tab, 'Nouvelle liste'), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
+      assert.equal(await settledFocus(tab, facts.captions.newList), facts.captions.newList, 'the focus is back on Nouvelle liste');
       const { cells } = await windowShown(page);
       assert.deepEqual(await cellColorsShown(page, cells), solved.words.map((word) => colors[word]),
         'the keys painted the cells');

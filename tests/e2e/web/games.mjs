@@ -3,7 +3,7 @@
 // shows, in any browser engine. A page here is anything with evaluate(fn,
 // ...args) run in the page, click(x, y) at a point of the viewport in CSS
 // pixels, and screenshot() giving PNG; each engine's test adapts its own.
-import { bravo, colors, correction, ruleOf, swatchWords, wordFor } from './program.mjs';
+import { bravo, colors, correction, facts, ruleOf, swatchWords, wordFor } from './program.mjs';
 import { assertInstructionWhole, decodePng, instructionOnScreen } from './screen.mjs';
 
 const PATIENCE_MS = 10000, POLL_MS = 50;
@@ -54,7 +54,7 @@ export async function verdict(page) {
   const seen = await waitFor(page, () => document.getElementById('box').open &&
     { caption: document.querySelector('#box .caption').textContent, text: document.querySelector('#box .text').textContent },
   'the box');
-  await clickButton(page, 'OK');
+  await clickButton(page, facts.captions.ok);
   await waitFor(page, () => !document.getElementById('box').open, 'the box closed');
   return seen;
 }
@@ -72,7 +72,7 @@ export async function cellColorsShown(page, cells) {
 // A new list, a wrong color on the first cell and its correction; then a
 // new list solved to "Bravo !". Every step is checked as it is seen.
 export async function playWithMouse(page, assert) {
-  await clickButton(page, 'Nouvelle liste');
+  await clickButton(page, facts.captions.newList);
   await waitFor(page, () => [...document.querySelectorAll('.window div.label')]
     .some((label) => label.textContent.startsWith('Coloriez en ')), 'the instruction');
   let { instruction, cells, swatches } = await windowShown(page);
@@ -88,14 +88,14 @@ export async function playWithMouse(page, assert) {
   const wrong = swatches[right[0] === 'rouge' ? 'vert' : 'rouge'];
   await page.click(wrong.x, wrong.y);
   await page.click(cells[0].x, cells[0].y);
-  await clickButton(page, 'Contrôler');
-  assert.deepEqual(await verdict(page), { caption: 'trompila', text: correction });
+  await clickButton(page, facts.captions.check);
+  assert.deepEqual(await verdict(page), { caption: facts.boxCaption, text: correction });
   ({ cells } = await windowShown(page));
   assert.deepEqual(await cellColorsShown(page, cells), right.map((word) => colors[word]), 'the correction is painted');
   assert.deepEqual(cells.map((cell) => cell.label), cells.map((cell, index) => `${cell.number}, ${right[index]}`),
     'what a screen reader hears');
 
-  await clickButton(page, 'Nouvelle liste');
+  await clickButton(page, facts.captions.newList);
   await waitFor(page, (before) => [...document.querySelectorAll('.window button.field:not([role=radio])')]
     .map((cell) => cell.textContent).join() !== before, 'a new list', cells.map((cell) => String(cell.number)).join());
   ({ instruction, cells, swatches } = await windowShown(page));
@@ -105,6 +105,6 @@ export async function playWithMouse(page, assert) {
     await page.click(swatches[word].x, swatches[word].y);
     await page.click(cell.x, cell.y);
   }
-  await clickButton(page, 'Contrôler');
+  await clickButton(page, facts.captions.check);
   assert.equal((await verdict(page)).text, bravo);
 }

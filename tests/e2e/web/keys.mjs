@@ -2,7 +2,7 @@
 // A pupil who plays with the keyboard alone: Tab and Shift+Tab to move,
 // Space and Enter to press. Works on any browser page object that has
 // evaluate() (playwright's and puppeteer's), given a way to press a key.
-import { wordFor } from './program.mjs';
+import { facts, instructionPattern, ruleOf, wordFor } from './program.mjs';
 
 // The window's tab stops in the order Tab visits them, each by what a
 // screen reader calls it, and the one that has the focus.
@@ -17,9 +17,9 @@ async function stops(tab) {
 
 // The program takes what the page queued from its own loop, a moment
 // after a key: a test waits for what it looks for, a few seconds at most.
-async function until(tab, look, what, patienceMs = 5000) {
+async function until(tab, look, what, patienceMs = 5000, ...args) {
   for (const start = Date.now(); ; await new Promise((resolve) => { setTimeout(resolve, 50); })) {
-    const seen = await tab.evaluate(look);
+    const seen = await tab.evaluate(look, ...args);
     if (seen) return seen;
     if (Date.now() - start > patienceMs) throw new Error(`${what} did not come within ${patienceMs} ms`);
   }
@@ -29,16 +29,14 @@ async function until(tab, look, what, patienceMs = 5000) {
 // the rule of the instruction and the cells' numbers in the order Tab
 // visits them.
 async function exercise(tab) {
-  return until(tab, () => {
-    const instruction = [...document.querySelectorAll('.window div.label')]
-      .map((label) => label.textContent).find((text) => text.startsWith('Coloriez en '));
-    const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples/
-      .exec(instruction || '');
+  const { instruction, numbers } = await until(tab, (pattern) => {
+    const text = [...document.querySelectorAll('.window div.label')]
+      .map((label) => label.textContent).find((line) => new RegExp(pattern).test(line));
     const cells = [...document.querySelectorAll('.window button.field:not([role=radio])')]
       .map((cell) => Number(cell.textContent));
-    return match && cells.every((n) => n > 0) && { numbers: cells,
-      rule: { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] } };
-  }, 'a new exercise');
+    return text && cells.every((n) => n > 0) && { instruction: text, numbers: cells };
+  }, 'a new exercise', 5000, instructionPattern);
+  return { numbers, rule: ruleOf(instruction) };
 }
 
 // Moves the focus with Tab or Shift+Tab to the first stop whose name
@@ -74,7 +72,7 @@ export async function settledFocus(tab, wanted, patienceMs = 5000) {
 // each press, so that both are used for everything. Returns the verdict's
 // text and the words each cell was painted with.
 export async function solveWithKeys(tab, press) {
-  for (let presses = 0; presses < 3 && (await focusedName(tab)) !== 'Nouvelle liste'; ++presses)
+  for (let presses = 0; presses < 3 && (await focusedName(tab)) !== facts.captions.newList; ++presses)
     await press('Tab');
   let turn = 0;
   const pressIt = () => press(++turn % 2 === 0 ? 'Space' : 'Enter');
@@ -88,7 +86,7 @@ export async function solveWithKeys(tab, press) {
     await goTo(tab, press, (name) => name.startsWith(`${numbers[index]}, `));
     await pressIt();
   }
-  await goTo(tab, press, (name) => name === 'Contrôler');
+  await goTo(tab, press, (name) => name === facts.captions.check);
   await pressIt();
   const verdict = await until(tab, () => document.getElementById('box').open &&
     document.querySelector('#box .text').textContent, 'the verdict');

@@ -11,7 +11,7 @@ import { chromium } from 'playwright-core';
 
 import { launchOptions } from '../../support/web/browser.mjs';
 import { Desktop, heard } from './orca.mjs';
-import { bravo, correction, pageUrl, shown, swatchWords, wordFor } from './program.mjs';
+import { bravo, correction, facts, pageUrl, shown, swatchWords, wordFor } from './program.mjs';
 
 const choiceTexts = { rouge: 'Rouge', vert: 'Vert', jaune: 'Jaune', rose: 'Rose', bleu: 'Bleu' };
 let desktop = null;
@@ -40,7 +40,7 @@ describe('the page heard through Orca', { timeout: 240000 }, () => {
     });
     tab = context.pages()[0];
     await tab.goto(pageUrl());
-    await tab.getByRole('button', { name: 'Quitter' }).waitFor();
+    await tab.getByRole('button', { name: facts.captions.quit }).waitFor();
     await desktop.said('Finished loading TROMPILA');
     // Opened from the address bar, the page gets the keyboard as whoever
     // opened it for the pupil clicks beside the window; Tab then goes to
@@ -68,7 +68,7 @@ describe('the page heard through Orca', { timeout: 240000 }, () => {
   }
   async function newList() {
     const said = await desktop.keys(['space']);
-    await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+    await tab.getByRole('button', { name: facts.captions.check }).waitFor();
     const exercise = await shown(tab);
     if (!heard(said, exercise.instruction)) said.push(...await desktop.said(exercise.instruction));
     assert.ok(heard(said, exercise.instruction), `the new list's instruction. ${quoted(said)}`);
@@ -103,14 +103,14 @@ describe('the page heard through Orca', { timeout: 240000 }, () => {
     // read from the page.
     const said = await desktop.keys(['Return']);
     assert.equal(await tab.evaluate(() => document.activeElement.textContent), 'Nouvelle liste');
-    assert.ok(!said.some((s) => s.startsWith('Corrigé')), `nothing more after Bravo. ${quoted(said)}`);
+    assert.ok(!said.some((s) => s.startsWith(facts.correctionHeading)), `nothing more after Bravo. ${quoted(said)}`);
   });
 
   it('says what the correction of a wrong answer changed', async () => {
     const { numbers, rule } = await newList();
     const right = wordFor(rule, numbers[0]), wrong = right === 'rouge' ? 'vert' : 'rouge';
     await paint(wrong, [[0, numbers[0]]]);
-    const corrected = 'Corrigé : ' + numbers.map((n, i) => [n, i === 0 ? wrong : 'blanc', wordFor(rule, n)])
+    const corrected = facts.correctionHeading + numbers.map((n, i) => [n, i === 0 ? wrong : 'blanc', wordFor(rule, n)])
       .filter(([, shownWord, answer]) => shownWord !== answer).map(([n, , answer]) => `${n} ${answer}`).join(', ');
     await verdict(correction);
     const said = await desktop.keys(['Return'], corrected);

@@ -5,6 +5,7 @@
 // request, console error and page error it sees is kept.
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -15,17 +16,24 @@ export const page = process.env.TROMPILA_PAGE;
 export const site = process.env.TROMPILA_SITE;
 export const pageUrl = () => pathToFileURL(page).href;
 
-export const colors = { rouge: [255, 0, 0], vert: [0, 255, 0], jaune: [255, 255, 0], rose: [255, 0, 255],
-  bleu: [0, 255, 255], blanc: [255, 255, 255] };
-export const swatchWords = ['rouge', 'vert', 'jaune', 'rose', 'bleu', 'blanc'];
-export const correction = "Non, tout n'est pas bon. Voici les réponses correctes.";
-export const bravo = 'Bravo !';
+// What the program must show, written once for every test (the C++ tests
+// read it through make-facts.py).
+export const facts = JSON.parse(readFileSync(new URL('../../facts/facts.json', import.meta.url), 'utf8'));
+export const colors = Object.fromEntries(facts.swatches.map((swatch) => [swatch.word, swatch.rgb]));
+export const swatchWords = facts.swatches.map((swatch) => swatch.word);
+export const { correction, bravo } = facts;
+
+// The instruction's sentence as a regular expression's source, its words
+// and divisors taken by name.
+export const instructionPattern = facts.instruction.replace(/[.*+?^$()[\]\\|]/g, '\\$&')
+  .replace(/\{(word\w*)\}/g, '(?<$1>\\w+)').replace(/\{(divisor\d)\}/g, '(?<$1>\\d)');
 
 // The rule an instruction states, or null for any other text.
 export function ruleOf(instruction) {
-  const match = /Coloriez en (\w+) les multiples de (\d), en (\w+) les multiples de (\d) et en (\w+) les multiples des deux à la fois\./
-    .exec(instruction);
-  return match && { word1: match[1], divisor1: +match[2], word2: match[3], divisor2: +match[4], wordBoth: match[5] };
+  const match = new RegExp(instructionPattern).exec(instruction);
+  if (!match) return null;
+  const { word1, word2, wordBoth, divisor1, divisor2 } = match.groups;
+  return { word1, divisor1: +divisor1, word2, divisor2: +divisor2, wordBoth };
 }
 
 let browser = null;
@@ -53,7 +61,7 @@ export async function open({ url = pageUrl(), scale = 1, dark = false, forced = 
   tab.on('console', (message) => { if (message.type() === 'error') seen.errors.push(message.text()); });
   tab.on('pageerror', (error) => seen.errors.push(error.message));
   await tab.goto(url);
-  await tab.getByRole('button', { name: 'Quitter' }).waitFor();
+  await tab.getByRole('button', { name: facts.captions.quit }).waitFor();
   return { context, tab, seen, close: () => context.close() };
 }
 
@@ -75,7 +83,7 @@ export function wordFor(rule, number) {
 }
 
 export async function newExercise(tab) {
-  await tab.getByRole('button', { name: 'Nouvelle liste' }).click();
+  await tab.getByRole('button', { name: facts.captions.newList }).click();
   await tab.mouse.move(700, 400);  // the pointer moves on, leaving no hint over the window
   return shown(tab);
 }

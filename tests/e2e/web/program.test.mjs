@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
 import {
-  bravo, cellColors, closeBrowser, colors, correction, newExercise, open, paint, pageUrl, ruleOf, shown, swatchWords,
-  wordFor,
+  bravo, cellColors, closeBrowser, colors, correction, facts, newExercise, open, pageUrl, paint, ruleOf, shown,
+  swatchWords, wordFor,
 } from './program.mjs';
 import { settledFocus, solveWithKeys } from './keys.mjs';
 import {
@@ -34,12 +34,12 @@ const themeName = ({ dark, forced }) => `${forced ? ', under a contrast theme' :
 
 describe('the page is the window', () => {
   it('shows its title, the swatches, the empty cells and no Contrôler', () => withPage({}, async (tab) => {
-    assert.equal(await tab.title(), 'TROMPILA');
+    assert.equal(await tab.title(), facts.title);
     for (const word of swatchWords)
       await tab.getByRole('radio', { name: word, exact: true }).waitFor();
     assert.equal(await tab.getByRole('button', { name: /^case vide/ }).count(), 10);
-    assert.equal(await tab.getByRole('button', { name: 'Contrôler' }).count(), 0, 'hidden until an exercise');
-    assert.equal(await tab.getByText('(Sélectionnez le blanc pour corriger)').count(), 1);
+    assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 0, 'hidden until an exercise');
+    assert.equal(await tab.getByText(facts.whiteHint).count(), 1);
     const icon = await tab.locator('link[rel=icon]').getAttribute('href');
     assert.match(icon, /^data:image\/png;base64,/, "the program's icon is the page's");
   }));
@@ -58,20 +58,20 @@ describe('the page is the window', () => {
   it('corrects a wrong answer after OK, in a box captioned with the program\'s name', () => withPage({}, async (tab) => {
     const { numbers, rule } = await newExercise(tab);
     await paint(tab, 0, wordFor(rule, numbers[0]) === 'rouge' ? 'vert' : 'rouge');
-    await tab.getByRole('button', { name: 'Contrôler' }).click();
+    await tab.getByRole('button', { name: facts.captions.check }).click();
     const box = tab.getByRole('dialog');
     await box.waitFor();
-    assert.equal(await box.locator('.caption').textContent(), 'trompila');
+    assert.equal(await box.locator('.caption').textContent(), facts.boxCaption);
     assert.equal(await box.locator('.text').textContent(), correction);
-    assert.deepEqual(await box.getByRole('button').allTextContents(), ['OK']);
+    assert.deepEqual(await box.getByRole('button').allTextContents(), [facts.captions.ok]);
     const picture = decodePng(await tab.screenshot());
     const area = await box.locator('.text').boundingBox();
     const read = readText(picture, { x: Math.round(area.x), y: Math.round(area.y), width: Math.round(area.width),
       height: Math.round(area.height) });
     assert.ok(distance(read, correction) <= 3, `the box reads "${read}"`);
-    await box.getByRole('button', { name: 'OK' }).click();
+    await box.getByRole('button', { name: facts.captions.ok }).click();
     assert.deepEqual(await cellColors(tab), numbers.map((n) => colors[wordFor(rule, n)]));
-    assert.equal(await tab.getByRole('button', { name: 'Contrôler' }).count(), 0, 'Contrôler is gone');
+    assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 0, 'Contrôler is gone');
   }));
 
   it('says Bravo ! to an exercise solved from what the page shows', () => withPage({}, async (tab) => {
@@ -80,10 +80,10 @@ describe('the page is the window', () => {
       if (wordFor(rule, numbers[i]) !== 'blanc')
         await paint(tab, i, wordFor(rule, numbers[i]));
     const painted = await cellColors(tab);
-    await tab.getByRole('button', { name: 'Contrôler' }).click();
+    await tab.getByRole('button', { name: facts.captions.check }).click();
     const box = tab.getByRole('dialog');
     assert.equal(await box.locator('.text').textContent(), bravo);
-    await box.getByRole('button', { name: 'OK' }).click();
+    await box.getByRole('button', { name: facts.captions.ok }).click();
     assert.deepEqual(await cellColors(tab), painted, "the pupil's colors stay");
   }));
 
@@ -94,7 +94,7 @@ describe('the page is the window', () => {
     await tab.mouse.move(box.x + 10, box.y + 10);
     const tip = tab.getByRole('tooltip');
     await tip.waitFor({ state: 'visible', timeout: 3000 });
-    assert.equal(await tip.textContent(), 'Cliquez sur chaque nombre que vous voulez colorier');
+    assert.equal(await tip.textContent(), facts.cellHint);
   }));
 
   it('moves the focus with Tab in the table\'s order and presses buttons with Space and Enter', () => withPage({}, async (tab) => {
@@ -104,13 +104,13 @@ describe('the page is the window', () => {
         : `(${element.tagName})`;
     });
     // From wherever the browser leaves the focus as the page opens.
-    for (let press = 0; press < 2 && await focused() !== 'Nouvelle liste'; ++press)
+    for (let press = 0; press < 2 && await focused() !== facts.captions.newList; ++press)
       await tab.keyboard.press('Tab');
-    assert.equal(await focused(), 'Nouvelle liste', 'the first control is the first Tab reaches');
+    assert.equal(await focused(), facts.captions.newList, 'the first control is the first Tab reaches');
     await tab.keyboard.press('Escape');
-    assert.equal(await tab.getByRole('button', { name: 'Contrôler' }).count(), 0, 'Escape presses nothing');
+    assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 0, 'Escape presses nothing');
     await tab.keyboard.press('Enter');
-    await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+    await tab.getByRole('button', { name: facts.captions.check }).waitFor();
     const first = (await shown(tab)).numbers;
     await tab.keyboard.press('Space');
     await tab.waitForFunction((before) => [...document.querySelectorAll('.window button.field:not([role=radio])')]
@@ -121,7 +121,7 @@ describe('the page is the window', () => {
       order.push(await focused());
     }
     const cells = (await shown(tab)).numbers.map((n) => `${n}, blanc`);
-    assert.deepEqual(order, [...swatchWords, ...cells, 'Contrôler', 'Quitter']);
+    assert.deepEqual(order, [...swatchWords, ...cells, facts.captions.check, facts.captions.quit]);
     // After "Quitter" Tab goes on to the browser's own controls, as on any
     // page, rather than round the window as on a desktop.
     await tab.getByRole('button', { name: cells[0] }).focus();
@@ -141,13 +141,13 @@ describe('the page is the window', () => {
       assert.match(snapshot, new RegExp(`radio "${word}"${word === 'rouge' ? ' \\[checked\\]' : '$'}`, 'm'));
     await tab.waitForFunction((said) => document.querySelector('[role=status]').textContent === said,
       `${numbers[3]}, rouge`);
-    for (const caption of ['Nouvelle liste', 'Contrôler', 'Quitter'])
+    for (const caption of [facts.captions.newList, facts.captions.check, facts.captions.quit])
       assert.match(snapshot, new RegExp(`button "${caption}"`));
   }));
 
   it('lets nothing in the window react while the box is open', () => withPage({}, async (tab) => {
     const before = await newExercise(tab);
-    await tab.getByRole('button', { name: 'Contrôler' }).click();
+    await tab.getByRole('button', { name: facts.captions.check }).click();
     const box = tab.getByRole('dialog');
     await box.waitFor();
     const colorsUnder = await cellColors(tab);
@@ -161,21 +161,21 @@ describe('the page is the window', () => {
     await tab.waitForTimeout(200);
     assert.ok(await box.isVisible(), 'the box stays');
     assert.equal((await tab.locator('#box[open]').count()), 1);
-    await box.getByRole('button', { name: 'OK' }).click();
+    await box.getByRole('button', { name: facts.captions.ok }).click();
     const afterward = await shown(tab);
     assert.deepEqual(afterward.numbers, before.numbers, 'no new exercise was drawn under the box');
     assert.equal(afterward.instruction, before.instruction);
-    assert.equal(await tab.getByRole('button', { name: 'Quitter' }).count(), 1, 'Quitter did not act under the box');
+    assert.equal(await tab.getByRole('button', { name: facts.captions.quit }).count(), 1, 'Quitter did not act under the box');
     assert.notDeepEqual(colorsUnder, null);
   }));
 
   it('ends the program with Quitter, as far as the browser allows', () => withPage({}, async (tab) => {
     await newExercise(tab);
-    await tab.getByRole('button', { name: 'Quitter' }).click();
+    await tab.getByRole('button', { name: facts.captions.quit }).click();
     await tab.getByText('Le programme est terminé. Rechargez la page pour le relancer.').waitFor();
     assert.equal(await tab.locator('.window').count(), 0, "the window's controls are gone");
     await tab.reload();
-    await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+    await tab.getByRole('button', { name: facts.captions.newList }).waitFor();
   }));
 });
 
@@ -248,7 +248,7 @@ describe('without a mouse', () => {
     const { verdict, words } = await solveWithKeys(tab, (key) => tab.keyboard.press(key));
     assert.equal(verdict, bravo);
     assert.equal(await tab.locator('#box[open]').count(), 0, 'Enter closed the box');
-    assert.equal(await settledFocus(tab, 'Nouvelle liste'), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
+    assert.equal(await settledFocus(tab, facts.captions.newList), facts.captions.newList, 'the focus is back on Nouvelle liste');
     assert.deepEqual(await cellColors(tab), words.map((word) => colors[word]));
   }));
 
@@ -274,12 +274,12 @@ describe('without a mouse', () => {
     };
     const checked = (node) => ((node.properties || []).find((p) => p.name === 'checked') || {}).value;
 
-    await act(await named('button', 'Nouvelle liste'));
-    await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+    await act(await named('button', facts.captions.newList));
+    await tab.getByRole('button', { name: facts.captions.check }).waitFor();
     const text = (await nodes()).find((n) => n.role.value === 'StaticText' && n.name.value.startsWith('Coloriez'));
     const rule = ruleOf(text.name.value);
     assert.ok(rule, `the instruction reads "${text.name.value}"`);
-    const group = await named('radiogroup', 'Couleurs');
+    const group = await named('radiogroup', facts.paletteGroup);
     const cells = (await nodes()).filter((n) => n.role.value === 'button' && /^\d+, blanc$/.test(n.name.value));
     assert.equal(cells.length, 10);
     for (const cell of cells) {
@@ -295,10 +295,10 @@ describe('without a mouse', () => {
       await act(await named('button', cell.name.value));
       await named('button', `${number}, ${word}`);
     }
-    await act(await named('button', 'Contrôler'));
+    await act(await named('button', facts.captions.check));
     await tab.locator('#box[open]').waitFor();
     await named('StaticText', bravo);
-    await act(await named('button', 'OK'));
+    await act(await named('button', facts.captions.ok));
     await tab.locator('#box:not([open])').waitFor({ state: 'attached' });
     assert.equal(await tab.locator('#box[open]').count(), 0);
   }));
@@ -332,13 +332,13 @@ describe('without a mouse', () => {
         assert.ok(changed >= perimeter, `a cell painted ${word}: ${changed} pixels change, not ${perimeter}`);
       }
       for (const [index, word] of swatchWords.entries()) {
-        const before = index === 0 ? tab.getByRole('button', { name: 'Nouvelle liste' })
+        const before = index === 0 ? tab.getByRole('button', { name: facts.captions.newList })
           : tab.getByRole('radio', { name: swatchWords[index - 1], exact: true });
         const { changed, perimeter } = await ringed(tab.getByRole('radio', { name: word, exact: true }), before);
         assert.ok(changed >= perimeter, `the ${word} swatch: ${changed} pixels change, not ${perimeter}`);
       }
-      const { changed, perimeter } = await ringed(tab.getByRole('button', { name: 'Quitter' }),
-        tab.getByRole('button', { name: 'Contrôler' }));
+      const { changed, perimeter } = await ringed(tab.getByRole('button', { name: facts.captions.quit }),
+        tab.getByRole('button', { name: facts.captions.check }));
       assert.ok(changed >= perimeter, `Quitter: ${changed} pixels change, not ${perimeter}`);
     }));
   }

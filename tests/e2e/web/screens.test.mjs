@@ -10,14 +10,14 @@
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
-import { bravo, browserStarted, closeBrowser, colors, pageUrl, shown, wordFor } from './program.mjs';
+import { bravo, browserStarted, closeBrowser, colors, facts, pageUrl, shown, wordFor } from './program.mjs';
 import { decodePng, distance, readText } from './screen.mjs';
 
 after(closeBrowser);
 
 const MIN_TARGET_PX = 20;  // the least a control measures on the screen, in CSS pixels
 const MAX_SCALE = 1.5;  // the most the window is enlarged on a big screen
-const swatchHint = 'Cliquez sur la couleur que vous voulez utiliser';
+const { swatchHint } = facts;
 
 const touch = { isMobile: true, hasTouch: true };
 // fits: the whole window shows with no scrolling; turn: the page asks to
@@ -42,7 +42,7 @@ async function withScreen(screen, test) {
     tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
     tab.on('pageerror', (error) => errors.push(error.message));
     await tab.goto(pageUrl());
-    await tab.getByRole('button', { name: 'Quitter' }).waitFor();
+    await tab.getByRole('button', { name: facts.captions.quit }).waitFor();
     await test(tab, context);
     assert.deepEqual(errors, [], 'no error in the console');
   } finally {
@@ -110,8 +110,8 @@ async function scrollTo(tab, context, screen, id) {
 for (const screen of screens) {
   describe(`on ${screen.name}`, () => {
     it('shows every control whole, large enough, and reachable', () => withScreen(screen, async (tab, context) => {
-      await tab.getByRole('button', { name: 'Nouvelle liste' }).click();
-      await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+      await tab.getByRole('button', { name: facts.captions.newList }).click();
+      await tab.getByRole('button', { name: facts.captions.check }).waitFor();
       const seen = await layout(tab);
       assert.equal(seen.controls.length, 6 + 10 + 3, 'six swatches, ten cells, three buttons');
       for (const { name, box } of seen.controls)
@@ -152,18 +152,18 @@ async function tap(tab, locator) {
 for (const screen of screens.filter((s) => s.hasTouch && s.fits).slice(0, 2)) {
   describe(`on ${screen.name}`, () => {
     it('is played through with taps to Bravo !', () => withScreen(screen, async (tab) => {
-      await tap(tab, tab.getByRole('button', { name: 'Nouvelle liste' }));
-      await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+      await tap(tab, tab.getByRole('button', { name: facts.captions.newList }));
+      await tab.getByRole('button', { name: facts.captions.check }).waitFor();
       const { numbers, rule, cells } = await shown(tab);
       for (const [i, number] of numbers.entries()) {
         await tap(tab, tab.getByRole('radio', { name: wordFor(rule, number), exact: true }));
         await tap(tab, cells.nth(i));
       }
-      await tap(tab, tab.getByRole('button', { name: 'Contrôler' }));
+      await tap(tab, tab.getByRole('button', { name: facts.captions.check }));
       const box = tab.getByRole('dialog');
       await box.waitFor();
       assert.equal(await box.locator('.text').textContent(), bravo);
-      await tap(tab, box.getByRole('button', { name: 'OK' }));
+      await tap(tab, box.getByRole('button', { name: facts.captions.ok }));
       await box.waitFor({ state: 'hidden' });
     }));
   });
@@ -214,8 +214,8 @@ describe('a painted cell', () => {
         const box = await locator.boundingBox();
         await press(box.x + box.width / 2, box.y + box.height / 2);
       };
-      await pressOn(tab.getByRole('button', { name: 'Nouvelle liste' }));
-      await tab.getByRole('button', { name: 'Contrôler' }).waitFor();
+      await pressOn(tab.getByRole('button', { name: facts.captions.newList }));
+      await tab.getByRole('button', { name: facts.captions.check }).waitFor();
       const { cells } = await shown(tab);
       const cell = cells.nth(2);
       await pressOn(tab.getByRole('radio', { name: 'jaune', exact: true }));

@@ -10,7 +10,7 @@ import { after, describe, it } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { browserStarted, closeBrowser, newExercise, serve, site } from './program.mjs';
+import { browserStarted, closeBrowser, facts, newExercise, serve, site } from './program.mjs';
 import { launchOptions } from '../../support/web/browser.mjs';
 
 after(closeBrowser);
@@ -28,7 +28,7 @@ describe('the site', () => {
       tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
       tab.on('pageerror', (error) => errors.push(error.message));
       await tab.goto(origin + '/');  // the folder's page, which leads on to the program
-      await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      await tab.getByRole('button', { name: facts.captions.newList }).waitFor();
       assert.equal(tab.url(), origin + '/trompila.html');
       await tab.evaluate(() => navigator.serviceWorker.ready);
       const session = await context.newCDPSession(tab);
@@ -60,11 +60,11 @@ describe('the site', () => {
       });
       await tab.goto(origin + '/');
       await tab.waitForURL(origin + '/trompila.html');
-      await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      await tab.getByRole('button', { name: facts.captions.newList }).waitFor();
 
       const manifestUrl = await tab.locator('link[rel=manifest]').evaluate((link) => link.href);
       const manifest = await (await fetch(manifestUrl)).json();
-      assert.equal(manifest.name, 'TROMPILA');
+      assert.equal(manifest.name, facts.title);
       assert.equal(manifest.display, 'standalone');
       assert.equal(new URL(manifest.start_url, manifestUrl).href, origin + '/trompila.html');
       for (const size of ['192x192', '512x512']) {
@@ -84,7 +84,7 @@ describe('the site', () => {
       server.closeAllConnections();
       await tab.reload();
       await newExercise(tab);
-      assert.equal(await tab.getByRole('button', { name: 'Contrôler' }).count(), 1, 'the program works offline');
+      assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 1, 'the program works offline');
       assert.deepEqual(errors, []);
       assert.deepEqual(foreign, [], 'nothing is asked of anything but the site');
     } finally {
@@ -103,13 +103,13 @@ describe('the site', () => {
     try {
       const tab = await context.newPage();
       await tab.goto(origin + '/trompila.html');
-      await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      await tab.getByRole('button', { name: facts.captions.newList }).waitFor();
       await tab.evaluate(() => navigator.serviceWorker.ready);
       await tab.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
       const page = join(folder, 'trompila.html');
       await writeFile(page, (await readFile(page, 'utf8')).replace('</body>', '<p id="anew" hidden></p></body>'));
       await tab.reload();
-      await tab.getByRole('button', { name: 'Nouvelle liste' }).waitFor();
+      await tab.getByRole('button', { name: facts.captions.newList }).waitFor();
       assert.ok(await tab.evaluate(() => navigator.serviceWorker.controller !== null), 'served through the worker');
       assert.equal(await tab.locator('#anew').count(), 1, 'the page published anew');
     } finally {

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, describe, it } from 'node:test';
 
-import { browserStarted, closeBrowser, page, pageUrl } from './program.mjs';
+import { browserStarted, closeBrowser, facts, page, pageUrl } from './program.mjs';
 import { decodePng, distance, readText } from './screen.mjs';
 
 after(closeBrowser);
@@ -43,7 +43,7 @@ describe('the page where it cannot run', () => {
         });
         const read = readText(decodePng(await tab.screenshot()), box);
         assert.ok(distance(read, says) <= 4, `the screen reads "${read}"`);
-        assert.equal(await tab.getByRole('button', { name: 'Nouvelle liste' }).count(), 0, 'no window');
+        assert.equal(await tab.getByRole('button', { name: facts.captions.newList }).count(), 0, 'no window');
       } finally {
         await context.close();
       }

@@ -15,6 +15,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { startDisplay } from './display.mjs';
+import { facts } from './program.mjs';
 
 export const driverPath = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -108,7 +109,7 @@ export class WebKit {
   }
 
   async windowShown() {
-    const search = spawn('xdotool', ['search', '--onlyvisible', '--name', 'TROMPILA'],
+    const search = spawn('xdotool', ['search', '--onlyvisible', '--name', facts.title],
       { env: this.env, stdio: ['ignore', 'pipe', 'ignore'] });
     let found = '';
     search.stdout.on('data', (data) => { found += data; });

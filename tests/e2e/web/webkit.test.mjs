@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { bravo, colors, pageUrl, serve } from './program.mjs';
+import { bravo, colors, facts, pageUrl, serve } from './program.mjs';
 import { focusedName, settledFocus, solveWithKeys } from './keys.mjs';
 import { cellColorsShown, clickButton, playWithMouse, waitFor, windowShown } from './games.mjs';
 import { contrast, decodePng } from './screen.mjs';
@@ -70,12 +70,12 @@ describe('in WebKit', () => {
         await tab.press(key);
         // each control once, but the first, before which lies the browser
         const name = key.endsWith('Tab') && await focusedName(tab);
-        if (name && name !== 'Nouvelle liste' && !ringed.some((seen) => seen.name === name))
+        if (name && name !== facts.captions.newList && !ringed.some((seen) => seen.name === name))
           ringed.push({ name, ...(await ringAround(tab)) });
       };
       const solved = await solveWithKeys(tab, press);
       assert.equal(solved.verdict, bravo);
-      assert.equal(await settledFocus(tab, 'Nouvelle liste'), 'Nouvelle liste', 'the focus is back on Nouvelle liste');
+      assert.equal(await settledFocus(tab, facts.captions.newList), facts.captions.newList, 'the focus is back on Nouvelle liste');
       const { cells } = await windowShown(tab);
       assert.deepEqual(await cellColorsShown(tab, cells), solved.words.map((word) => colors[word]),
         'the keys painted the cells');
@@ -96,7 +96,7 @@ describe('in WebKit', () => {
         await tab.reload();
         await waitFor(tab, () => [...document.querySelectorAll('button')].some((b) => b.textContent === 'Quitter'),
           'the window, from the kept copy');
-        await clickButton(tab, 'Nouvelle liste');
+        await clickButton(tab, facts.captions.newList);
         await waitFor(tab, () => [...document.querySelectorAll('.window div.label')]
           .some((label) => label.textContent.startsWith('Coloriez en ')), 'a new list');
         const { cells } = await windowShown(tab);

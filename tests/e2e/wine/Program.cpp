@@ -14,11 +14,6 @@
 namespace e2e {
 namespace {
 
-// The role and state bits of Windows' accessible objects that the tests
-// read.
-constexpr long radioButtonRole = 45;
-constexpr long checkedState = 0x10;
-
 // A swatch is an edit box no wider than this, at 96 dpi; a cell is wider.
 constexpr int widestSwatch = 40;
 // How long a loaded machine may take to show the program's window.
@@ -146,10 +141,11 @@ WindowsProgram::WindowsProgram()
                                          std::vector<std::string>{WINDOWS_PROGRAM});
     if (!WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, windowPatience)) {
         ADD_FAILURE() << "no window titled TROMPILA within " << windowPatience.count() << " s: " << process_->Story()
-                      << "\nthe desktop's windows: " << desktop_->ShownWindowTitles();
+                      << "\nthe desktop's windows: " << desktop_->ShownWindowTitles()
+                      << "; its window manager: " << desktop_->WindowManagerStory();
         return;
     }
-    if (!WaitFor([&] { return Control("Button", "Quitter").has_value(); }, 20s)) {
+    if (!WaitFor([&] { return Control("Button", facts::captions::quit).has_value(); }, 20s)) {
         ADD_FAILURE() << "the window system shows no button Quitter";
         return;
     }
@@ -293,7 +289,7 @@ Rect WindowsProgram::ButtonPlace(const std::string& caption) const
 // The empty corner under the palette.
 Point WindowsProgram::Away() const
 {
-    const Rect quitter = ButtonPlace("Quitter");
+    const Rect quitter = ButtonPlace(facts::captions::quit);
     return {quitter.left + quitter.width, quitter.top + quitter.height + Scaled(200)};
 }
 
@@ -405,8 +401,8 @@ std::string WindowsProgram::Focused() const
 bool WindowsProgram::Checked(const std::string& swatch) const
 {
     for (const auto& [handle, heard] : Accessibles())
-        if (heard.name == swatch && heard.role == radioButtonRole)
-            return (heard.state & checkedState) != 0;
+        if (heard.name == swatch && heard.role == facts::msaa::radioButtonRole)
+            return (heard.state & facts::msaa::checkedState) != 0;
     return false;
 }
 

@@ -16,9 +16,10 @@
 namespace e2e {
 namespace {
 
-// The roles of Windows' accessible objects that the tests read.
-constexpr long groupingRole = 20, pushButtonRole = 43, radioButtonRole = 45;
-constexpr long readOnlyState = 0x40;
+using facts::msaa::groupingRole;
+using facts::msaa::pushButtonRole;
+using facts::msaa::radioButtonRole;
+using facts::msaa::readOnlyState;
 
 bool Dark(const Rgb& c) { return c.r + c.g + c.b < 3 * 100; }
 
@@ -55,14 +56,14 @@ TEST_F(WindowsProgramTest, TheInstructionTheChoiceAndTheCorrectionLeaveTheProgra
     Paint(0, wrong);
     EXPECT_TRUE(saidSoFar(choiceTexts[static_cast<std::size_t>(wrong)]));
 
-    std::string corrected = "Corrigé : ";
+    std::string corrected = facts::correctionHeading;
     for (std::size_t cell = 0; cell < numbers.size(); ++cell) {
         const int shown = cell == 0 ? wrong : 5, answer = rule.SwatchFor(numbers[cell]);
         if (shown != answer)
             corrected += (corrected.ends_with(": ") ? "" : ", ") + std::to_string(numbers[cell]) + " " +
                          swatchWords[static_cast<std::size_t>(answer)];
     }
-    Click("Contrôler");
+    Click(facts::captions::check);
     ASSERT_TRUE(WaitForBox().has_value());
     Program().AnswerBox();
     EXPECT_TRUE(saidSoFar(corrected));
@@ -95,7 +96,7 @@ TEST_F(WindowsProgramTest, ControlsStandAtTheLayoutsPlacesAtTheScreensDensity)
     struct Place {
         std::string what;
         std::optional<Rect> place;
-        int left, top, width, height;  // the layout's, at 96 dpi; labels fit their text, so width 0
+        facts::Place layout;  // labels fit their text: no size
     };
     const auto cells = Program().CellPlaces();
     const auto swatches = Program().SwatchPlaces();
@@ -105,31 +106,30 @@ TEST_F(WindowsProgramTest, ControlsStandAtTheLayoutsPlacesAtTheScreensDensity)
         const auto control = Windows().Control(className, text);
         return control ? std::optional<Rect>(control->place) : std::nullopt;
     };
-    const std::optional<Rect> debut = at("Button", "Nouvelle liste");
+    const std::optional<Rect> debut = at("Button", facts::captions::newList);
     ASSERT_TRUE(debut.has_value());
     std::vector<Place> places{
-        {"Quitter", at("Button", "Quitter"), 544, 16, 97, 25},
-        {"Contrôler", at("Button", "Contrôler"), 192, 200, 97, 25},
-        {"Label1", at("Static", "Couleur sélectionnée : "), 480, 128, 0, 0},
-        {"Label2", at("Static", "Aucune"), 480, 152, 0, 0},
-        {"Label4", at("Static", "(Sélectionnez le blanc pour corriger)"), 480, 184, 0, 0},
+        {facts::captions::quit, at("Button", facts::captions::quit), facts::buttons::quit},
+        {facts::captions::check, at("Button", facts::captions::check), facts::buttons::check},
+        {"Label1", at("Static", facts::choiceLabel), facts::labelPlaces::choiceLabel},
+        {"Label2", at("Static", facts::noChoice), facts::labelPlaces::noChoice},
+        {"Label4", at("Static", facts::whiteHint), facts::labelPlaces::whiteHint},
     };
-    for (int i = 0; i < 10; ++i)
-        places.push_back({"cell " + std::to_string(i + 1), cells[static_cast<std::size_t>(i)], 64 + 72 * (i % 5),
-                          96 + 40 * (i / 5), 65, 34});
-    for (int i = 0; i < 6; ++i)
-        places.push_back(
-            {"swatch " + std::to_string(i + 1), swatches[static_cast<std::size_t>(i)], 480 + 24 * i, 96, 25, 23});
-    EXPECT_NEAR(debut->width, Scaled(97), 1);
-    EXPECT_NEAR(debut->height, Scaled(25), 1);
+    for (std::size_t i = 0; i < facts::cells.size(); ++i)
+        places.push_back({"cell " + std::to_string(i + 1), cells[i], facts::cells[i]});
+    for (std::size_t i = 0; i < facts::swatches.size(); ++i)
+        places.push_back({"swatch " + std::to_string(i + 1), swatches[i], facts::swatches[i].place});
+    const facts::Place& debutLayout = facts::buttons::newList;
+    EXPECT_NEAR(debut->width, Scaled(debutLayout.width), 1);
+    EXPECT_NEAR(debut->height, Scaled(debutLayout.height), 1);
     for (const Place& place : places) {
         SCOPED_TRACE(place.what);
         ASSERT_TRUE(place.place.has_value());
-        EXPECT_NEAR(place.place->left - debut->left, Scaled(place.left) - Scaled(40), 1);
-        EXPECT_NEAR(place.place->top - debut->top, Scaled(place.top) - Scaled(16), 1);
-        if (place.width > 0) {
-            EXPECT_NEAR(place.place->width, Scaled(place.width), 1);
-            EXPECT_NEAR(place.place->height, Scaled(place.height), 1);
+        EXPECT_NEAR(place.place->left - debut->left, Scaled(place.layout.left) - Scaled(debutLayout.left), 1);
+        EXPECT_NEAR(place.place->top - debut->top, Scaled(place.layout.top) - Scaled(debutLayout.top), 1);
+        if (place.layout.width > 0) {
+            EXPECT_NEAR(place.place->width, Scaled(place.layout.width), 1);
+            EXPECT_NEAR(place.place->height, Scaled(place.layout.height), 1);
         }
     }
 }
@@ -266,7 +266,7 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         EXPECT_EQ(heard[swatches[i].handle].action, "Choisir");
     }
     const auto group = std::find_if(heard.begin(), heard.end(), [](const auto& entry) {
-        return entry.second.role == groupingRole && entry.second.name == "Couleurs";
+        return entry.second.role == groupingRole && entry.second.name == facts::paletteGroup;
     });
     EXPECT_NE(group, heard.end()) << "the palette's group, which screen readers name as the focus enters it";
     for (const char* caption : {"Nouvelle liste", "Quitter"}) {
@@ -295,7 +295,7 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
     EXPECT_EQ(Windows().Accessibles()[cells[0].handle].name, painted);
 
     // The correction renames every cell whose color it changes, once each.
-    Click("Contrôler");
+    Click(facts::captions::check);
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value());
     Screen().Click(box->onButton);

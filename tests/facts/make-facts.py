@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""make-facts.py: the tests' table of what the program must show
+(facts.json) written out as a C++ header, namespace facts, for the unit,
+widget and end-to-end tests; the page's tests read the table itself.
+
+  make-facts.py --output TestFacts.h facts.json
+"""
+import argparse
+import json
+import os
+
+
+def text(value):
+    return json.dumps(value, ensure_ascii=False)
+
+
+def place(values):
+    return "Place{%d, %d, %d, %d}" % tuple(values)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--output", required=True)
+    parser.add_argument("table")
+    options = parser.parse_args()
+    with open(options.table, encoding="utf-8") as file:
+        facts = json.load(file)
+
+    lines = [
+        "// Written by make-facts.py from facts.json, which is the one to edit.",
+        "#pragma once",
+        "",
+        "#include <array>",
+        "#include <string>",
+        "",
+        "namespace facts {",
+        "",
+        "// A place of the window's layout: pixels at 96 dpi, from the client area's",
+        "// top left corner.",
+        "struct Place {",
+        "    int left, top, width, height;",
+        "};",
+        "struct Swatch {",
+        "    const char* word;    // what a screen reader calls it",
+        "    const char* choice;  // the selection label's text once it is chosen",
+        "    unsigned char r, g, b;",
+        "    Place place;",
+        "};",
+        "",
+    ]
+    for key, value in facts.items():
+        if isinstance(value, str) and key != "//":
+            lines.append("inline const std::string %s = %s;" % (key, text(value)))
+    for group in ("captions", "actions"):
+        lines.append("namespace %s {" % group)
+        for key, value in facts[group].items():
+            lines.append("inline const std::string %s = %s;" % (key, text(value)))
+        lines.append("}  // namespace %s" % group)
+    swatches = facts["swatches"]
+    lines.append("inline constexpr std::array<Swatch, %d> swatches{{" % len(swatches))
+    for swatch in swatches:
+        lines.append("    {%s, %s, %d, %d, %d, %s}," % ((text(swatch["word"]), text(swatch["choice"])) +
+                                                      tuple(swatch["rgb"]) + (place(swatch["place"]),)))
+    lines.append("}};")
+    words = [swatch["word"] for swatch in swatches]
+    lines.append("// The swatch of no paint, which no rule names.")
+    lines.append("inline constexpr int unpaintedSwatch = %d;" % words.index(facts["unpainted"]))
+    lines.append("inline constexpr std::array<Place, %d> cells{{%s}};" % (
+        len(facts["cells"]), ", ".join(place(cell) for cell in facts["cells"])))
+    lines.append("namespace buttons {")
+    for key, value in facts["buttons"].items():
+        lines.append("inline constexpr Place %s = %s;" % (key, place(value)))
+    lines.append("}  // namespace buttons")
+    lines.append("// Where the labels of these texts stand; they fit their texts (no size).")
+    lines.append("namespace labelPlaces {")
+    for key, value in facts["labelPlaces"].items():
+        lines.append("inline constexpr Place %s = %s;" % (key, place(value + [0, 0])))
+    lines.append("}  // namespace labelPlaces")
+    lines.append("// Windows' accessible objects (MSAA): the roles and state bits read.")
+    lines.append("namespace msaa {")
+    for key, value in facts["msaa"]["roles"].items():
+        lines.append("inline constexpr long %sRole = %d;" % (key, value))
+    for key, value in facts["msaa"]["states"].items():
+        lines.append("inline constexpr long %sState = 0x%x;" % (key, value))
+    lines.append("}  // namespace msaa")
+    lines += ["", "}  // namespace facts", ""]
+    os.makedirs(os.path.dirname(os.path.abspath(options.output)), exist_ok=True)
+    with open(options.output, "w", encoding="utf-8") as file:
+        file.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
