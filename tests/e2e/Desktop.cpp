@@ -198,9 +198,9 @@ std::string Desktop::WindowTitle(unsigned long window) const
 }
 
 // A window manager puts each top-level window inside a frame window of its
-// own, so the walk goes a few levels down from the root; it stops where
-// visit says so.
-void Desktop::VisitShownWindows(const std::function<bool(unsigned long)>& visit) const
+// own, so the walk goes a few levels down from the root, through the
+// windows that show (or all of them); it stops where visit says so.
+void Desktop::VisitWindows(const std::function<bool(unsigned long)>& visit, bool viewableOnly) const
 {
     constexpr int deepest = 3;
     Display* d = X(x_);
@@ -213,7 +213,8 @@ void Desktop::VisitShownWindows(const std::function<bool(unsigned long)>& visit)
             return false;
         for (unsigned int i = 0; i < count && !done; ++i) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(d, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            if (XGetWindowAttributes(d, children[i], &attributes) == 0 ||
+                (viewableOnly && attributes.map_state != IsViewable))
                 continue;
             done = visit(children[i]) || (depth < deepest && walk(children[i], depth + 1));
         }
@@ -226,7 +227,7 @@ void Desktop::VisitShownWindows(const std::function<bool(unsigned long)>& visit)
 unsigned long Desktop::FindWindow(const std::string& title) const
 {
     unsigned long found = 0;
-    VisitShownWindows([&](unsigned long window) {
+    VisitWindows([&](unsigned long window) {
         if (WindowTitle(window) == title)
             found = window;
         return found != 0;
@@ -244,11 +245,18 @@ std::string Desktop::WindowManagerStory() const
 std::string Desktop::ShownWindowTitles() const
 {
     std::string titles;
-    VisitShownWindows([&](unsigned long window) {
-        if (const std::string title = WindowTitle(window); !title.empty())
-            titles += (titles.empty() ? "\"" : ", \"") + title + "\"";
-        return false;
-    });
+    VisitWindows(
+        [&](unsigned long window) {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(X(x_), window, &attributes);
+            if (const std::string title = WindowTitle(window); !title.empty())
+                titles += (titles.empty() ? "\"" : ", \"") + title + "\"" +
+                          (attributes.map_state == IsViewable     ? ""
+                           : attributes.map_state == IsUnviewable ? " (mapped, under an unmapped window)"
+                                                                  : " (unmapped)");
+            return false;
+        },
+        false);
     return titles.empty() ? "none" : titles;
 }
 

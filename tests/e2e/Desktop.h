@@ -81,7 +81,8 @@ public:
     // The top-level window with this title that belongs to nobody else yet;
     // 0 if none is mapped.
     unsigned long FindWindow(const std::string& title) const;
-    // The titles of the windows shown, for a failure's message.
+    // The titles of the windows, and which of them do not show, for a
+    // failure's message.
     std::string ShownWindowTitles() const;
     // Whether the window manager still runs, or how it ended.
     std::string WindowManagerStory() const;
@@ -142,7 +143,7 @@ public:
 private:
     Desktop();
     ~Desktop();
-    void VisitShownWindows(const std::function<bool(unsigned long)>& visit) const;
+    void VisitWindows(const std::function<bool(unsigned long)>& visit, bool viewableOnly = true) const;
     std::string display_;
     std::string bus_;
     pid_t xvfb_ = -1;
