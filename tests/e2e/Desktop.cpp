@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -101,10 +102,35 @@ void Desktop::Stop()
         windowManager_ = std::make_unique<Process>("openbox", std::vector<std::string>{"DISPLAY=" + display_});
         if (!WaitFor([&] { return !CardinalProperty(0, "_NET_SUPPORTING_WM_CHECK").empty(); }))
             return ::testing::AssertionFailure() << "openbox did not start";
+        // openbox says it is there early in its start: a window mapped
+        // before it has entered its loop can stay unmanaged and never show.
+        // It has started once it frames a window of the desktop's own; a
+        // probe it has not framed within a second is made anew.
+        constexpr int probes = 10;
+        int probe = 0;
+        while (probe < probes && !FramesAWindow(1s))
+            ++probe;
+        if (probe == probes)
+            return ::testing::AssertionFailure() << "openbox framed no window";
+        if (probe > 0)
+            std::fprintf(stderr, "openbox framed only probe %d\n", probe + 1);
     }
     if (!windowManager_->Running())
         return ::testing::AssertionFailure() << "openbox ended with status " << windowManager_->Wait(0ms).value_or(-1);
     return ::testing::AssertionSuccess();
+}
+
+bool Desktop::FramesAWindow(std::chrono::milliseconds patience) const
+{
+    Display* d = X(x_);
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+    XStoreName(d, probe, "window manager probe");
+    XMapWindow(d, probe);
+    XFlush(d);
+    const bool framed = WaitFor([&] { return CardinalProperty(probe, "_NET_FRAME_EXTENTS").size() == 4; }, patience);
+    XDestroyWindow(d, probe);
+    XFlush(d);
+    return framed;
 }
 
 Screenshot Desktop::Capture() const

@@ -144,6 +144,8 @@ private:
     Desktop();
     ~Desktop();
     void VisitWindows(const std::function<bool(unsigned long)>& visit, bool viewableOnly = true) const;
+    // Whether the window manager frames a window mapped now, within patience.
+    bool FramesAWindow(std::chrono::milliseconds patience) const;
     std::string display_;
     std::string bus_;
     pid_t xvfb_ = -1;
