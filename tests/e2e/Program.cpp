@@ -140,8 +140,10 @@ std::optional<Rect> ProgramTest::HintAfterResting(Point at, const std::string& h
     return tip;
 }
 
-int ProgramTest::Ringed(int stop, const Rect& place, int least)
+int ProgramTest::Ringed(int stop, const Rect& control, int least)
 {
+    const int reach = Program().RingReach();
+    const Rect place{control.left - reach, control.top - reach, control.width + 2 * reach, control.height + 2 * reach};
     pupil_.MoveTo(stop - 1);
     const Screenshot before = Screen().Settled(place);
     pupil_.MoveTo(stop);

@@ -9,12 +9,16 @@
 //                      (AT-SPI);
 //   wine/Program.cpp   trompila.exe under Wine with openbox: places, texts
 //                      and names from the window system and the program's
-//                      accessible objects (window_probe, run beside it).
+//                      accessible objects (window_probe, run beside it);
+//   web/Program.cpp    trompila.html in Chromium's window under openbox:
+//                      names, states and places from the browser's
+//                      accessibility tree (probe.mjs, run beside it).
 //
-// Scenarios.cpp holds the scenarios that both run; each backend's folder
-// holds the tests that only its platform has (the X window's icon, a dark
-// desktop, the screen's density, ...). The browser version has its own
-// end-to-end tests in web/, in the browsers' terms (see there).
+// Scenarios.cpp holds the scenarios that all three run; each backend's
+// folder holds the tests that only its platform has (the X window's icon, a
+// dark desktop, the screen's density, ...). What is the browser's alone
+// (screens and zoom, other engines, the site, contrast themes) is tested
+// in web/, in the browsers' terms (see there).
 //
 // The answers are worked out from what the window shows (Facts.h), never
 // from the program's own sources.
@@ -58,6 +62,9 @@ public:
     virtual std::vector<Rect> CellPlaces() const = 0;
     virtual std::vector<Rect> SwatchPlaces() const = 0;
     virtual Rect ButtonPlace(const std::string& caption) const = 0;
+    // How far outside its control the focus ring may lie (a page draws
+    // it around the control).
+    virtual int RingReach() const { return 0; }
     // An empty spot of the window: the pointer rests there out of the way
     // (no hint over a control), and a click there does nothing.
     virtual Point Away() const = 0;
@@ -93,7 +100,10 @@ public:
     virtual std::string Focused() const = 0;
     // Whether the swatch a screen reader calls so is the chosen one.
     virtual bool Checked(const std::string& swatch) const = 0;
-    // What a screen reader says the control called so does when pressed.
+    // What a screen reader says the control called so does when pressed;
+    // only where the platform names a control's actions (a page does not:
+    // a screen reader just says it can be pressed).
+    virtual bool NamesActions() const { return true; }
     virtual std::vector<std::string> Actions(const std::string& name) const = 0;
     // Whether some control of the window is called so.
     virtual bool Named(const std::string& name) const = 0;
@@ -165,9 +175,10 @@ protected:
     // pixel now and then, as a hand moves, until it shows): where it is.
     std::optional<Rect> HintAfterResting(Point at, const std::string& hint) const;
     // The focus ring, read from the screen: Tab from the stop before the
-    // control's, and how many of the place's pixels change then with a
-    // contrast of at least 3:1, waited for until at least least do.
-    int Ringed(int stop, const Rect& place, int least);
+    // control's, and how many pixels of the control's place (and of the
+    // ring's reach round it) change then with a contrast of at least 3:1,
+    // waited for until at least least do.
+    int Ringed(int stop, const Rect& control, int least);
     // Whether the window manager makes the window the active one, which
     // the keys go to.
     ::testing::AssertionResult TheKeysGoToTheWindow() const;

@@ -77,11 +77,11 @@ TEST_F(ProgramTest, AWrongAnswerIsCorrectedAfterOkInABoxCaptionedWithThePrograms
     EXPECT_LE(Distance(read, correction), 3U) << "the box reads \"" << read << "\"";
     // While the box is open the window takes no click and nothing changes
     // (cells 0 and 5, at the left, are not under the box).
-    Click(Program().SwatchPlaces()[4]);
-    Click(Program().CellPlaces()[5]);
+    Click(Program().SwatchPlaces().at(4));
+    Click(Program().CellPlaces().at(5));
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(CellColors()[0], before[0]);
-    EXPECT_EQ(CellColors()[5], before[5]);
+    EXPECT_EQ(CellColors().at(0), before.at(0));
+    EXPECT_EQ(CellColors().at(5), before.at(5));
     EXPECT_EQ(Program().Shown(facts::captions::check), true);
 
     const std::vector<Rect> cells = Program().CellPlaces();
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
 
 TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)
 {
-    const Rect cell = Program().CellPlaces()[7];
+    const Rect cell = Program().CellPlaces().at(7);
     EXPECT_TRUE(HintAfterResting({cell.left + cell.width / 2, cell.top + cell.height / 2}, cellHint))
         << "no tool tip reading \"" << cellHint << '"';
 }
@@ -121,7 +121,7 @@ TEST_F(ProgramTest, ADoubleClickLeavesAPaintedCellAsItWas)
 {
     NewExercise();
     Paint(2, 2);
-    const Rect cell = Program().CellPlaces()[2];
+    const Rect cell = Program().CellPlaces().at(2);
     const Rect around{cell.left - 4, cell.top - 4, cell.width + 8, cell.height + 8};
     Screen().MoveMouse(Program().Away());
     const Screenshot before = Screen().Settled(around);
@@ -216,30 +216,36 @@ TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
             continue;
         const std::string& word = swatchWords[static_cast<std::size_t>(swatch)];
         SCOPED_TRACE(std::to_string(number) + " " + word);
-        const auto actions = Program().Actions(word);
-        EXPECT_EQ(std::count(actions.begin(), actions.end(), facts::actions::swatch), 1)
-            << testing::PrintToString(actions);
+        if (Program().NamesActions()) {
+            const auto actions = Program().Actions(word);
+            EXPECT_EQ(std::count(actions.begin(), actions.end(), facts::actions::swatch), 1)
+                << testing::PrintToString(actions);
+        }
         ASSERT_TRUE(Program().Press(word));
         EXPECT_TRUE(WaitFor([&] { return Program().Checked(word); })) << "the swatch is checked";
-        const std::string cell = std::to_string(number) + ", blanc";
-        const auto cellActions = Program().Actions(cell);
-        EXPECT_EQ(std::count(cellActions.begin(), cellActions.end(), facts::actions::cell), 1)
-            << testing::PrintToString(cellActions);
+        std::vector<std::string> heard;
+        const auto heardOf = [&](const std::string& text) {
+            const auto now = listener->Heard();
+            heard.insert(heard.end(), now.begin(), now.end());
+            return std::count(heard.begin(), heard.end(), text);
+        };
+        // The choice is announced where it changes, before the pupil goes
+        // on (as a screen reader's user waits to hear it).
+        const std::string& choice = choiceTexts[static_cast<std::size_t>(swatch)];
+        if (swatch != chosen)
+            EXPECT_TRUE(WaitFor([&] { return heardOf(choice) >= 1; }))
+                << "\"" << choice << "\" unsaid; heard: " << testing::PrintToString(heard);
+        chosen = swatch;
+        const std::string cell = std::to_string(number) + ", " + facts::unpainted;
+        if (Program().NamesActions()) {
+            const auto cellActions = Program().Actions(cell);
+            EXPECT_EQ(std::count(cellActions.begin(), cellActions.end(), facts::actions::cell), 1)
+                << testing::PrintToString(cellActions);
+        }
         ASSERT_TRUE(Program().Press(cell));
         const std::string painted = std::to_string(number) + ", " + word;
         EXPECT_TRUE(WaitFor([&] { return Program().Named(painted); })) << "no cell is called \"" << painted << '"';
-        // The choice is announced where it changes.
-        const bool newChoice = swatch != chosen;
-        chosen = swatch;
-        std::vector<std::string> heard;
-        EXPECT_TRUE(WaitFor([&] {
-            const auto now = listener->Heard();
-            heard.insert(heard.end(), now.begin(), now.end());
-            return std::count(heard.begin(), heard.end(), painted) == 1 &&
-                   (!newChoice ||
-                    std::count(heard.begin(), heard.end(), choiceTexts[static_cast<std::size_t>(swatch)]) >= 1);
-        })) << "heard: "
-            << testing::PrintToString(heard);
+        EXPECT_TRUE(WaitFor([&] { return heardOf(painted) == 1; })) << "heard: " << testing::PrintToString(heard);
     }
     ASSERT_TRUE(Program().Press(facts::captions::check));
     const auto box = WaitForBox();

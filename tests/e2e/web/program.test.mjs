@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// trompila.html as a pupil uses it, opened from disk in Debian's Chromium.
+// trompila.html as a pupil uses it, opened from disk in Debian's Chromium:
+// what is the browser's alone (densities, dark and contrast themes, the
+// page's own keys, the accessibility tree's structure, a tab that may not
+// close). The scenarios every program shares run on it from C++
+// (tests/e2e/Scenarios.cpp through web/Program.cpp).
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
 import {
-  bravo, cellColors, closeBrowser, colors, correction, facts, newExercise, open, pageUrl, paint, ruleOf, shown,
-  swatchWords, wordFor,
+  cellColors, closeBrowser, colors, facts, newExercise, open, pageUrl, paint, shown, swatchWords,
 } from './program.mjs';
-import { settledFocus, solveWithKeys } from './keys.mjs';
 import {
   assertInstructionWhole, contrast, decodePng, distance, instructionOnScreen, readText, rightmostInk,
 } from './screen.mjs';
@@ -33,68 +35,12 @@ const themes = [{ dark: false }, { dark: true }, { dark: false, forced: true }, 
 const themeName = ({ dark, forced }) => `${forced ? ', under a contrast theme' : ''}${dark ? ', dark' : ''}`;
 
 describe('the page is the window', () => {
-  it('shows its title, the swatches, the empty cells and no Contrôler', () => withPage({}, async (tab) => {
-    assert.equal(await tab.title(), facts.title);
-    for (const word of swatchWords)
-      await tab.getByRole('radio', { name: word, exact: true }).waitFor();
-    assert.equal(await tab.getByRole('button', { name: /^case vide/ }).count(), 10);
-    assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 0, 'hidden until an exercise');
-    assert.equal(await tab.getByText(facts.whiteHint).count(), 1);
+  // What the window shows, how the mouse paints, corrects and solves, the
+  // hints: the scenarios every program shares (tests/e2e/Scenarios.cpp,
+  // run on this page in Chromium's window through web/Program.cpp).
+  it('carries the program\'s icon', () => withPage({}, async (tab) => {
     const icon = await tab.locator('link[rel=icon]').getAttribute('href');
     assert.match(icon, /^data:image\/png;base64,/, "the program's icon is the page's");
-  }));
-
-  it('paints a cell with the chosen swatch, and no other', () => withPage({}, async (tab) => {
-    await newExercise(tab);
-    assert.deepEqual(await cellColors(tab), Array(10).fill(colors.blanc));
-    const want = Array(10).fill(colors.blanc);
-    for (const [cell, word] of [[0, 'rouge'], [6, 'rose'], [9, 'jaune']]) {
-      await paint(tab, cell, word);
-      want[cell] = colors[word];
-      assert.deepEqual(await cellColors(tab), want);
-    }
-  }));
-
-  it('corrects a wrong answer after OK, in a box captioned with the program\'s name', () => withPage({}, async (tab) => {
-    const { numbers, rule } = await newExercise(tab);
-    await paint(tab, 0, wordFor(rule, numbers[0]) === 'rouge' ? 'vert' : 'rouge');
-    await tab.getByRole('button', { name: facts.captions.check }).click();
-    const box = tab.getByRole('dialog');
-    await box.waitFor();
-    assert.equal(await box.locator('.caption').textContent(), facts.boxCaption);
-    assert.equal(await box.locator('.text').textContent(), correction);
-    assert.deepEqual(await box.getByRole('button').allTextContents(), [facts.captions.ok]);
-    const picture = decodePng(await tab.screenshot());
-    const area = await box.locator('.text').boundingBox();
-    const read = readText(picture, { x: Math.round(area.x), y: Math.round(area.y), width: Math.round(area.width),
-      height: Math.round(area.height) });
-    assert.ok(distance(read, correction) <= 3, `the box reads "${read}"`);
-    await box.getByRole('button', { name: facts.captions.ok }).click();
-    assert.deepEqual(await cellColors(tab), numbers.map((n) => colors[wordFor(rule, n)]));
-    assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 0, 'Contrôler is gone');
-  }));
-
-  it('says Bravo ! to an exercise solved from what the page shows', () => withPage({}, async (tab) => {
-    const { numbers, rule } = await newExercise(tab);
-    for (let i = 0; i < 10; ++i)
-      if (wordFor(rule, numbers[i]) !== 'blanc')
-        await paint(tab, i, wordFor(rule, numbers[i]));
-    const painted = await cellColors(tab);
-    await tab.getByRole('button', { name: facts.captions.check }).click();
-    const box = tab.getByRole('dialog');
-    assert.equal(await box.locator('.text').textContent(), bravo);
-    await box.getByRole('button', { name: facts.captions.ok }).click();
-    assert.deepEqual(await cellColors(tab), painted, "the pupil's colors stay");
-  }));
-
-  it('shows a cell\'s hint when the pointer rests on it', () => withPage({}, async (tab) => {
-    const cell = tab.getByRole('button', { name: /^case vide/ }).nth(7);
-    const box = await cell.boundingBox();
-    await tab.mouse.move(box.x + 5, box.y + 5);
-    await tab.mouse.move(box.x + 10, box.y + 10);
-    const tip = tab.getByRole('tooltip');
-    await tip.waitFor({ state: 'visible', timeout: 3000 });
-    assert.equal(await tip.textContent(), facts.cellHint);
   }));
 
   it('moves the focus with Tab in the table\'s order and presses buttons with Space and Enter', () => withPage({}, async (tab) => {
@@ -137,6 +83,10 @@ describe('the page is the window', () => {
     for (const [i, n] of numbers.entries())
       if (i !== 3) assert.match(snapshot, new RegExp(`button "${n}, blanc"`));
     assert.match(snapshot, /radiogroup "Couleurs"/);
+    const palette = tab.getByRole('radiogroup', { name: facts.paletteGroup });
+    for (const word of swatchWords)
+      assert.equal(await palette.getByRole('radio', { name: word, exact: true }).count(), 1, `${word} is in the palette`);
+    assert.equal(await tab.locator('[role=status]').getAttribute('aria-live'), 'polite');
     for (const word of swatchWords)
       assert.match(snapshot, new RegExp(`radio "${word}"${word === 'rouge' ? ' \\[checked\\]' : '$'}`, 'm'));
     await tab.waitForFunction((said) => document.querySelector('[role=status]').textContent === said,
@@ -244,65 +194,6 @@ for (const dark of [false, true]) {
 }
 
 describe('without a mouse', () => {
-  it('is solved to Bravo ! with the keyboard alone, the paint read from the screen', () => withPage({}, async (tab) => {
-    const { verdict, words } = await solveWithKeys(tab, (key) => tab.keyboard.press(key));
-    assert.equal(verdict, bravo);
-    assert.equal(await tab.locator('#box[open]').count(), 0, 'Enter closed the box');
-    assert.equal(await settledFocus(tab, facts.captions.newList), facts.captions.newList, 'the focus is back on Nouvelle liste');
-    assert.deepEqual(await cellColors(tab), words.map((word) => colors[word]));
-  }));
-
-  // Chromium's own accessibility tree, as a screen reader reads it, and the
-  // default action it performs (a click on the element).
-  it('is solved through the accessibility tree alone, as a screen reader does', () => withPage({}, async (tab) => {
-    const session = await tab.context().newCDPSession(tab);
-    const nodes = async () => (await session.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored);
-    // The node, once the tree has it (the program answers a click from its
-    // own loop, a moment later), within a few seconds.
-    const named = async (role, name) => {
-      let found;
-      for (const start = Date.now(); !found && Date.now() - start < 5000; await tab.waitForTimeout(50))
-        found = (await nodes()).find((n) => n.role.value === role && (typeof name === 'string'
-          ? n.name.value === name : name.test(n.name.value)));
-      assert.ok(found, `a ${role} named ${name}`);
-      return found;
-    };
-    const act = async (node) => {
-      const { object } = await session.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
-      await session.send('Runtime.callFunctionOn', { objectId: object.objectId,
-        functionDeclaration: 'function () { this.click(); }' });
-    };
-    const checked = (node) => ((node.properties || []).find((p) => p.name === 'checked') || {}).value;
-
-    await act(await named('button', facts.captions.newList));
-    await tab.getByRole('button', { name: facts.captions.check }).waitFor();
-    const text = (await nodes()).find((n) => n.role.value === 'StaticText' && n.name.value.startsWith('Coloriez'));
-    const rule = ruleOf(text.name.value);
-    assert.ok(rule, `the instruction reads "${text.name.value}"`);
-    const group = await named('radiogroup', facts.paletteGroup);
-    const cells = (await nodes()).filter((n) => n.role.value === 'button' && /^\d+, blanc$/.test(n.name.value));
-    assert.equal(cells.length, 10);
-    for (const cell of cells) {
-      const number = Number(cell.name.value.split(',')[0]);
-      const word = wordFor(rule, number);
-      if (word === 'blanc') continue;
-      const swatch = await named('radio', word);
-      assert.ok(group.childIds.includes(swatch.nodeId), `the ${word} swatch is in the palette's group`);
-      await act(swatch);
-      await tab.waitForFunction((w) => document.querySelector('[role=status]').textContent.toLowerCase() === w, word);
-      assert.equal(checked(await named('radio', word)).value, 'true', `${word} is checked`);
-      assert.equal(await tab.locator('[role=status]').getAttribute('aria-live'), 'polite');
-      await act(await named('button', cell.name.value));
-      await named('button', `${number}, ${word}`);
-    }
-    await act(await named('button', facts.captions.check));
-    await tab.locator('#box[open]').waitFor();
-    await named('StaticText', bravo);
-    await act(await named('button', facts.captions.ok));
-    await tab.locator('#box:not([open])').waitFor({ state: 'attached' });
-    assert.equal(await tab.locator('#box[open]').count(), 0);
-  }));
-
   // The pixels around a control that change when the focus arrives on it,
   // with a contrast of at least 3:1 to what was there: enough of them to
   // ring it, on every paint of a cell and swatch, light and dark, and

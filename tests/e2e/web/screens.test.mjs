@@ -4,20 +4,20 @@
 // a laptop zoomed to 200 and 400 %, a Chromebook. Every control is seen
 // whole, uncovered and large enough for a finger, scrolled to (where the
 // window cannot be shown whole) by a finger's swipe or the wheel, never by
-// a script; a pupil plays an exercise through with taps; a hint by the
-// page's right edge shows whole; a double click or a double tap leaves a
-// cell's paint as it was on the screen.
+// a script; a pupil plays an exercise through with taps; a double tap
+// leaves a cell's paint as it was on the screen. (A hint by the window's
+// right edge and a double click: the scenarios every program shares,
+// tests/e2e/Scenarios.cpp.)
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
 import { bravo, browserStarted, closeBrowser, colors, facts, pageUrl, shown, wordFor } from './program.mjs';
-import { decodePng, distance, readText } from './screen.mjs';
+import { decodePng } from './screen.mjs';
 
 after(closeBrowser);
 
 const MIN_TARGET_PX = 20;  // the least a control measures on the screen, in CSS pixels
 const MAX_SCALE = 1.5;  // the most the window is enlarged on a big screen
-const { swatchHint } = facts;
 
 const touch = { isMobile: true, hasTouch: true };
 // fits: the whole window shows with no scrolling; turn: the page asks to
@@ -169,26 +169,6 @@ for (const screen of screens.filter((s) => s.hasTouch && s.fits).slice(0, 2)) {
   });
 }
 
-describe('by the page\'s right edge', () => {
-  it('shows the white swatch\'s hint whole, read from the screen', () =>
-    withScreen({ viewport: { width: 640, height: 400 } }, async (tab) => {
-      const swatch = tab.getByRole('radio', { name: 'blanc', exact: true });
-      const box = await swatch.boundingBox();
-      await tab.mouse.move(box.x + box.width - 3, box.y + box.height / 2, { steps: 2 });
-      const tip = tab.locator('#tip');
-      await tip.waitFor({ state: 'visible', timeout: 5000 });
-      assert.equal(await tip.textContent(), swatchHint);
-      const place = await tip.boundingBox();
-      assert.ok(place.x >= 0 && place.x + place.width <= 640 && place.y >= 0 && place.y + place.height <= 400,
-        `the hint lies at ${JSON.stringify(place)}, inside the 640×400 page`);
-      const picture = decodePng(await tab.screenshot());
-      const words = readText(picture, { x: Math.round(place.x), y: Math.round(place.y), width: Math.round(place.width),
-        height: Math.round(place.height) });
-      assert.ok(distance(words, swatchHint) <= 3, `the hint reads "${words}"`);
-      assert.ok(distance(words.slice(-8), 'utiliser') <= 1, `the hint reads "${words}", not to its last word`);
-    }));
-});
-
 // The pixels of a cell and the ring around it, as the screen shows them.
 async function cellPixels(tab, cell) {
   const scale = await tab.evaluate(() => window.devicePixelRatio);
@@ -206,7 +186,8 @@ async function cellPixels(tab, cell) {
 }
 
 describe('a painted cell', () => {
-  for (const { way, screen } of [{ way: 'a double click', screen: { viewport: { width: 800, height: 420 } } },
+  // A double click: the scenarios every program shares (Scenarios.cpp).
+  for (const { way, screen } of [
     { way: 'a double tap', screen: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, ...touch } }]) {
     it(`keeps its paint on the screen after ${way}`, () => withScreen(screen, async (tab) => {
       const press = (x, y) => (screen.hasTouch ? tab.touchscreen.tap(x, y) : tab.mouse.click(x, y));
