@@ -75,8 +75,9 @@ public:
     virtual std::vector<int> Numbers() const = 0;
     // What a screen reader calls each of the ten cells, upper row first.
     virtual std::vector<std::string> CellNames() const = 0;
-    // The texts of the window's labels.
+    // The texts of the window's labels; where the one showing a text is.
     virtual std::vector<std::string> Labels() const = 0;
+    virtual std::optional<Rect> LabelPlace(const std::string& text) const = 0;
     // Whether a button is on the screen; nothing while what the screen
     // shows and what the window system says still differ.
     virtual std::optional<bool> Shown(const std::string& caption) const = 0;
@@ -126,6 +127,16 @@ protected:
     unsigned long window_ = 0;
     bool started_ = false;
 };
+
+// The places of things that have one (controls, nodes of a tree).
+template <class Placed>
+std::vector<Rect> PlacesOf(const std::vector<Placed>& things)
+{
+    std::vector<Rect> places;
+    for (const Placed& thing : things)
+        places.push_back(thing.place);
+    return places;
+}
 
 // A picture of the project's (an XPM file of 32 by 32 pixels) as ARGB
 // pixels, brought to size by repeating its pixels, as Windows enlarges an

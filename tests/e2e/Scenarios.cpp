@@ -48,6 +48,50 @@ TEST_F(ProgramTest, NouvelleListeFillsTheCellsAndTheInstruction)
     EXPECT_EQ(Program().CellNames(), names);
 }
 
+// Every control, found by its role and name, stands where the window's
+// layout puts it, in proportion to the screen's density, relative to
+// "Nouvelle liste" (whose own place depends on the window's frame).
+TEST_F(ProgramTest, EveryControlStandsWhereTheLayoutPutsIt)
+{
+    NewExercise();  // Contrôler shows
+    struct Place {
+        std::string what;
+        std::optional<Rect> place;
+        facts::Place layout;  // labels fit their text: no size
+    };
+    const auto cells = Program().CellPlaces();
+    const auto swatches = Program().SwatchPlaces();
+    ASSERT_EQ(cells.size(), facts::cells.size());
+    ASSERT_EQ(swatches.size(), facts::swatches.size());
+    const Rect debut = Program().ButtonPlace(facts::captions::newList);
+    std::vector<Place> places{
+        {facts::captions::quit, Program().ButtonPlace(facts::captions::quit), facts::buttons::quit},
+        {facts::captions::check, Program().ButtonPlace(facts::captions::check), facts::buttons::check},
+        {facts::choiceLabel, Program().LabelPlace(facts::choiceLabel), facts::labelPlaces::choiceLabel},
+        {facts::noChoice, Program().LabelPlace(facts::noChoice), facts::labelPlaces::noChoice},
+        {facts::whiteHint, Program().LabelPlace(facts::whiteHint), facts::labelPlaces::whiteHint},
+    };
+    for (std::size_t i = 0; i < facts::cells.size(); ++i)
+        places.push_back({"cell " + std::to_string(i + 1), cells[i], facts::cells[i]});
+    for (std::size_t i = 0; i < facts::swatches.size(); ++i)
+        places.push_back({"swatch " + std::to_string(i + 1), swatches[i], facts::swatches[i].place});
+    const facts::Place& debutLayout = facts::buttons::newList;
+    EXPECT_NEAR(debut.width, Program().Scaled(debutLayout.width), 1);
+    EXPECT_NEAR(debut.height, Program().Scaled(debutLayout.height), 1);
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        ASSERT_TRUE(place.place.has_value());
+        EXPECT_NEAR(place.place->left - debut.left,
+                    Program().Scaled(place.layout.left) - Program().Scaled(debutLayout.left), 1);
+        EXPECT_NEAR(place.place->top - debut.top,
+                    Program().Scaled(place.layout.top) - Program().Scaled(debutLayout.top), 1);
+        if (place.layout.width > 0) {
+            EXPECT_NEAR(place.place->width, Program().Scaled(place.layout.width), 1);
+            EXPECT_NEAR(place.place->height, Program().Scaled(place.layout.height), 1);
+        }
+    }
+}
+
 TEST_F(ProgramTest, ASwatchThenACellPaintsExactlyThatCell)
 {
     NewExercise();
@@ -232,9 +276,10 @@ TEST_F(ProgramTest, AnExerciseIsSolvedThroughTheAccessibilityInterfaceAlone)
         // The choice is announced where it changes, before the pupil goes
         // on (as a screen reader's user waits to hear it).
         const std::string& choice = choiceTexts[static_cast<std::size_t>(swatch)];
-        if (swatch != chosen)
+        if (swatch != chosen) {
             EXPECT_TRUE(WaitFor([&] { return heardOf(choice) >= 1; }))
                 << "\"" << choice << "\" unsaid; heard: " << testing::PrintToString(heard);
+        }
         chosen = swatch;
         const std::string cell = std::to_string(number) + ", " + facts::unpainted;
         if (Program().NamesActions()) {

@@ -22,3 +22,9 @@ std::vector<std::string> FocusChain(const TControl* from, std::size_t count)
     }
     return names;
 }
+
+void DoAccessibleAction(const TControl* control, const std::string& action)
+{
+    StartAccessibleAction(control, action);
+    SettleAccessibleActions();
+}

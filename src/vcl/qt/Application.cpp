@@ -23,25 +23,29 @@ namespace vcl {
 
 namespace {
 
-// Qt takes its program name from argv[0] and may keep pointers into argv for
-// the whole run; nothing else of the command line is handed over.
-int qtArgc = 1;
-char* qtArgv[2] = {nullptr, nullptr};
-std::string noDisplayLine;
-
-// While the platform starts, Qt's own messages are held back: if it cannot
-// reach a display it reports a fatal error and would abort with a core
-// dump; instead the user gets one plain line and a clean exit status.
-std::vector<std::pair<QtMsgType, QString>> heldMessages;
+// What Qt keeps of the program's start, for the whole run.
+struct QtStart {
+    // Qt takes its program name from argv[0] and may keep pointers into
+    // argv; nothing else of the command line is handed over.
+    int argc = 1;
+    char* argv[2] = {nullptr, nullptr};
+    // While the platform starts, Qt's own messages are held back: if it
+    // cannot reach a display it reports a fatal error and would abort with
+    // a core dump; instead the user gets one plain line and a clean exit
+    // status.
+    std::string noDisplayLine;
+    std::vector<std::pair<QtMsgType, QString>> heldMessages;
+};
+QtStart start;
 
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", noDisplayLine.c_str());
+        std::fprintf(stderr, "%s\n", start.noDisplayLine.c_str());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }
-    heldMessages.emplace_back(type, message);
+    start.heldMessages.emplace_back(type, message);
 }
 
 class QtApplicationPeer final : public ApplicationPeer {
@@ -72,18 +76,18 @@ QtApplicationPeer::QtApplicationPeer(const char* programPath, const TApplication
     : programPath_(programPath), language_(settings.language)
 {
     const std::string programName = QFileInfo(QString::fromLocal8Bit(programPath)).completeBaseName().toStdString();
-    noDisplayLine = settings.noDisplayMessage;
-    if (const auto at = noDisplayLine.find("{program}"); at != std::string::npos)
-        noDisplayLine.replace(at, std::string("{program}").size(), programName);
-    qtArgv[0] = const_cast<char*>(programPath);
+    start.noDisplayLine = settings.noDisplayMessage;
+    if (const auto at = start.noDisplayLine.find("{program}"); at != std::string::npos)
+        start.noDisplayLine.replace(at, std::string("{program}").size(), programName);
+    start.argv[0] = const_cast<char*>(programPath);
 
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
-    app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    app_ = std::make_unique<QApplication>(start.argc, start.argv);
     qInstallMessageHandler(previous);
-    for (const auto& [type, message] : heldMessages)
+    for (const auto& [type, message] : start.heldMessages)
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    heldMessages.clear();
+    start.heldMessages.clear();
 
     QApplication::setQuitOnLastWindowClosed(false);
     // Wayland docks match windows to the entry by this name; X11 ones by

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e/linux/Program.h"
 
-#include <cctype>
+#include <functional>
+#include <map>
 #include <thread>
 
 namespace e2e {
@@ -81,37 +82,23 @@ LinuxProgram::LinuxProgram(const std::vector<std::string>& environment, bool acc
 
 LinuxProgram::~LinuxProgram() { process_.reset(); }
 
-Rect LinuxProgram::OnScreen(const Rect& layout) const
+std::vector<AccessibleProgram::Node> LinuxProgram::Nodes() const
 {
-    const Point origin = Origin();
-    return {origin.x + layout.left, origin.y + layout.top, layout.width, layout.height};
-}
-
-std::vector<Rect> LinuxProgram::CellPlaces() const
-{
-    std::vector<Rect> cells;
-    for (const facts::Place& cell : facts::cells)
-        cells.push_back(OnScreen(LayoutPlace(cell)));
-    return cells;
-}
-
-std::vector<Rect> LinuxProgram::SwatchPlaces() const
-{
-    std::vector<Rect> swatches;
-    for (const facts::Swatch& swatch : facts::swatches)
-        swatches.push_back(OnScreen(LayoutPlace(swatch.place)));
-    return swatches;
-}
-
-Rect LinuxProgram::ButtonPlace(const std::string& caption) const
-{
-    for (const auto& [name, place] : {std::pair{facts::captions::newList, facts::buttons::newList},
-                                      std::pair{facts::captions::check, facts::buttons::check},
-                                      std::pair{facts::captions::quit, facts::buttons::quit}})
-        if (caption == name)
-            return OnScreen(LayoutPlace(place));
-    ADD_FAILURE() << "the window has no button \"" << caption << '"';
-    return {};
+    static const std::map<std::string, std::string> roles{
+        {"push button", "button"}, {"radio button", "radio"}, {"tool tip", "tooltip"}, {"alert", "dialog"}};
+    std::vector<Node> nodes;
+    const std::function<void(const Accessible&, bool)> visit = [&](const Accessible& a, bool inBox) {
+        const auto role = roles.find(a.role);
+        const bool hidden = a.role == "tool tip" && !a.showing;
+        if (!hidden)
+            nodes.push_back(
+                {role == roles.end() ? a.role : role->second, a.name, a.focused, a.checked, Extents(a), inBox});
+        for (const Accessible& child : a.children)
+            visit(child, inBox || a.role == "alert");
+    };
+    if (const auto tree = Tree())
+        visit(*tree, false);
+    return nodes;
 }
 
 Point LinuxProgram::Away() const
@@ -135,46 +122,6 @@ std::optional<Accessible> LinuxProgram::Find(const std::string& role, const std:
     return found ? std::optional<Accessible>(*found) : std::nullopt;
 }
 
-std::vector<std::string> LinuxProgram::CellNames() const
-{
-    // The cells are the buttons at the cells' places.
-    std::vector<std::string> names;
-    const auto tree = Tree();
-    for (const Rect& place : CellPlaces()) {
-        const Accessible* cell = tree ? tree->Find([&](const Accessible& a) {
-            return a.role == "push button" && a.x == place.left && a.y == place.top;
-        })
-                                      : nullptr;
-        if (cell == nullptr)
-            return {};
-        names.push_back(cell->name);
-    }
-    return names;
-}
-
-std::vector<int> LinuxProgram::Numbers() const
-{
-    // A cell is called "405, rouge", or "case vide".
-    std::vector<int> numbers;
-    for (const std::string& name : CellNames()) {
-        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name.front())))
-            return {};
-        numbers.push_back(std::stoi(name));
-    }
-    return numbers;
-}
-
-std::vector<std::string> LinuxProgram::Labels() const
-{
-    std::vector<std::string> labels;
-    const auto tree = Tree();
-    for (const Accessible& window : tree ? tree->children : std::vector<Accessible>{})
-        if (window.role != "alert")
-            for (const Accessible* label : window.FindAll([](const Accessible& a) { return a.role == "label"; }))
-                labels.push_back(label->name);
-    return labels;
-}
-
 bool LinuxProgram::Blank(const Rect& place) const
 {
     const Screenshot shot = desktop_->Capture();
@@ -187,9 +134,49 @@ bool LinuxProgram::Blank(const Rect& place) const
     return true;
 }
 
+std::vector<Rect> LinuxProgram::CellPlaces() const
+{
+    return accessible_ ? AccessibleProgram::CellPlaces()
+                       : LayoutPlaces(facts::cells, [](const facts::Place& cell) { return cell; });
+}
+
+std::vector<Rect> LinuxProgram::SwatchPlaces() const
+{
+    return accessible_ ? AccessibleProgram::SwatchPlaces()
+                       : LayoutPlaces(facts::swatches, [](const facts::Swatch& swatch) { return swatch.place; });
+}
+
+std::optional<Rect> LinuxProgram::LayoutButton(const std::string& caption)
+{
+    for (const auto& [name, place] : {std::pair{facts::captions::newList, facts::buttons::newList},
+                                      std::pair{facts::captions::check, facts::buttons::check},
+                                      std::pair{facts::captions::quit, facts::buttons::quit}})
+        if (caption == name)
+            return LayoutPlace(place);
+    ADD_FAILURE() << "the window has no button \"" << caption << '"';
+    return std::nullopt;
+}
+
+Rect LinuxProgram::ButtonPlace(const std::string& caption) const
+{
+    if (accessible_)
+        return AccessibleProgram::ButtonPlace(caption);
+    return OnScreen(LayoutButton(caption).value_or(Rect{}));
+}
+
+Rect LinuxProgram::OnScreen(const Rect& layout) const
+{
+    const Point origin = Origin();
+    return {origin.x + layout.left, origin.y + layout.top, layout.width, layout.height};
+}
+
 std::optional<bool> LinuxProgram::Shown(const std::string& caption) const
 {
-    const bool drawn = !Blank(ButtonPlace(caption));
+    // Drawn where the layout puts it, whether the bus has it or not.
+    const auto layout = LayoutButton(caption);
+    if (!layout)
+        return std::nullopt;
+    const bool drawn = !Blank(OnScreen(*layout));
     if (!accessible_)
         return drawn;
     const auto button = Find("push button", caption);
@@ -198,48 +185,10 @@ std::optional<bool> LinuxProgram::Shown(const std::string& caption) const
     return drawn;
 }
 
-std::optional<Rect> LinuxProgram::Hint(const std::string& text) const
-{
-    const auto tip = Find("tool tip", text);
-    if (!tip || !tip->showing || tip->width <= 0)
-        return std::nullopt;
-    return Extents(*tip);
-}
-
-std::optional<ProgramUnderTest::Box> LinuxProgram::OpenBox() const
-{
-    const auto tree = Tree();
-    const Accessible* box = tree ? tree->Find([](const Accessible& a) { return a.role == "alert"; }) : nullptr;
-    if (box == nullptr)
-        return std::nullopt;
-    const auto buttons = box->FindAll([](const Accessible& a) { return a.role == "push button"; });
-    const auto labels = box->FindAll([](const Accessible& a) { return a.role == "label" && !a.name.empty(); });
-    if (buttons.size() != 1 || labels.empty())
-        return std::nullopt;
-    return Box{box->name, labels.front()->name, buttons.front()->name, Extents(*labels.front()),
-               buttons.front()->Center()};
-}
-
 bool LinuxProgram::Press(const std::string& name) const
 {
     return desktop_->DoAction(process_->Pid(), "push button", name, "Press") ||
            desktop_->DoAction(process_->Pid(), "radio button", name, "Press");
-}
-
-std::string LinuxProgram::Focused() const
-{
-    const auto tree = Tree();
-    const Accessible* focused = tree ? tree->Find([](const Accessible& a) {
-        return a.focused && (a.role == "push button" || a.role == "radio button");
-    })
-                                     : nullptr;
-    return focused ? focused->name : "(none)";
-}
-
-bool LinuxProgram::Checked(const std::string& swatch) const
-{
-    const auto radio = Find("radio button", swatch);
-    return radio && radio->checked;
 }
 
 std::vector<std::string> LinuxProgram::Actions(const std::string& name) const
@@ -251,19 +200,6 @@ std::vector<std::string> LinuxProgram::Actions(const std::string& name) const
         return {};
     EXPECT_EQ(control->actionLabels.size(), control->actions.size()) << "every action of \"" << name << "\" is told";
     return control->actionLabels;
-}
-
-bool LinuxProgram::Named(const std::string& name) const
-{
-    const auto tree = Tree();
-    return tree && tree->Find([&](const Accessible& a) { return a.name == name; }) != nullptr;
-}
-
-void LinuxProgram::AnswerBox() const
-{
-    const auto box = OpenBox();
-    EXPECT_TRUE(box && desktop_->DoAction(process_->Pid(), "push button", box->button, "Press"))
-        << "the box's button took no press";
 }
 
 std::unique_ptr<ProgramUnderTest::Listener> LinuxProgram::Listen() const { return std::make_unique<Announced>(); }

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Qt program under openbox on the private desktop: the places of its
-// controls from the window's layout (in the window's own coordinates), its
-// names and states from the accessibility bus (AT-SPI), and whether a
-// button is there from the screen's pixels as well.
+// The Qt program under openbox on the private desktop: its controls, their
+// names, states and places, found on the accessibility bus (AT-SPI) by role
+// and name; whether a button is there from the screen's pixels as well.
 #pragma once
 
-#include "e2e/Program.h"
+#include "e2e/AccessibleProgram.h"
 
 namespace e2e {
 
-class LinuxProgram : public ProgramUnderTest {
+class LinuxProgram : public AccessibleProgram {
 public:
     // Started with these settings added to its environment. Without a
     // screen reader (accessible false: under GTK's theme Qt does not join
@@ -21,28 +20,34 @@ public:
     LinuxProgram& operator=(const LinuxProgram&) = delete;
 
     int Scaled(int pixels) const override { return pixels; }
+    // Found on the bus; without it (a GTK theme), where the layout puts
+    // them.
     std::vector<Rect> CellPlaces() const override;
     std::vector<Rect> SwatchPlaces() const override;
     Rect ButtonPlace(const std::string& caption) const override;
     Point Away() const override;
-    std::vector<int> Numbers() const override;
-    std::vector<std::string> CellNames() const override;
-    std::vector<std::string> Labels() const override;
     std::optional<bool> Shown(const std::string& caption) const override;
-    std::optional<Rect> Hint(const std::string& text) const override;
-    std::optional<Box> OpenBox() const override;
     bool Press(const std::string& name) const override;
-    std::string Focused() const override;
-    bool Checked(const std::string& swatch) const override;
     std::vector<std::string> Actions(const std::string& name) const override;
-    bool Named(const std::string& name) const override;
-    void AnswerBox() const override;
     std::unique_ptr<Listener> Listen() const override;
+    // AT-SPI's tree, its roles read in the shared terms ("push button" is
+    // a button, "alert" the message box...).
+    std::vector<Node> Nodes() const override;
 
-    // The client area's top left corner on the screen.
+    // The client area's top left corner on the screen; a place of the
+    // window's layout there; a button's place in the layout.
     Point Origin() const { return Screen().ClientOrigin(window_); }
-    // A place of the layout, on the screen.
     Rect OnScreen(const Rect& layout) const;
+    // The layout's places of a table of facts, on the screen.
+    template <class Facts, class PlaceOf>
+    std::vector<Rect> LayoutPlaces(const Facts& facts, PlaceOf placeOf) const
+    {
+        std::vector<Rect> places;
+        for (const auto& fact : facts)
+            places.push_back(OnScreen(LayoutPlace(placeOf(fact))));
+        return places;
+    }
+    static std::optional<Rect> LayoutButton(const std::string& caption);
     // The window's accessibility tree, and the first node of a role and name.
     std::optional<Accessible> Tree() const;
     std::optional<Accessible> Find(const std::string& role, const std::string& name) const;

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -33,15 +32,7 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-bool IsCell(const PageProgram::Node& node)
-{
-    return node.role == "button" && (node.within.empty() || node.within == "inert") && !node.name.empty() &&
-           (std::isdigit(static_cast<unsigned char>(node.name.front())) || node.name == facts::emptyCell);
-}
-
-Point Middle(const Rect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
-
-// The names and announcements the probe has heard.
+// What the page's live region has said, as the probe heard it.
 class Told : public ProgramUnderTest::Listener {
 public:
     explicit Told(const PageProgram& page) : page_(page) { page_.Ask("heard"); }
@@ -109,7 +100,7 @@ PageProgram::PageProgram()
         ADD_FAILURE() << "the framed window never settled";
         return;
     }
-    if (!WaitFor([&] { return Find("button", facts::captions::quit).has_value(); }, answerPatience)) {
+    if (!WaitFor([&] { return FindNode("button", facts::captions::quit).has_value(); }, answerPatience)) {
         ADD_FAILURE() << "the page never showed Quitter to a screen reader: " << process_->Story();
         return;
     }
@@ -161,14 +152,23 @@ std::vector<std::string> PageProgram::Ask(const std::string& command) const
     return lines;
 }
 
-std::vector<PageProgram::Node> PageProgram::Nodes() const
+Point PageProgram::Origin(const std::string& offsetLine) const
+{
+    const std::vector<std::string> offset = Fields(offsetLine);
+    const Point client = desktop_->ClientOrigin(window_);
+    if (offset.size() != 3 || offset[0] != "offset") {
+        ADD_FAILURE() << "the probe said \"" << offsetLine << "\", not the page's place";
+        return client;
+    }
+    return {client.x + std::atoi(offset[1].c_str()), client.y + std::atoi(offset[2].c_str())};
+}
+
+std::vector<AccessibleProgram::Node> PageProgram::Nodes() const
 {
     const std::vector<std::string> lines = Ask("nodes");
     if (lines.empty())
         return {};
-    const std::vector<std::string> offset = Fields(lines.front());
-    const Point client = desktop_->ClientOrigin(window_);
-    const Point origin{client.x + std::atoi(offset.at(1).c_str()), client.y + std::atoi(offset.at(2).c_str())};
+    const Point origin = Origin(lines.front());
     std::vector<Node> nodes;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> f = Fields(lines[i]);
@@ -176,125 +176,28 @@ std::vector<PageProgram::Node> PageProgram::Nodes() const
             ADD_FAILURE() << "the probe said \"" << lines[i] << '"';
             continue;
         }
-        nodes.push_back({f[0], f[1], f[2].find("focused") != std::string::npos,
-                         f[2].find("checked") != std::string::npos,
+        const std::string& within = f[7];
+        const bool standsAlone = within.empty() || within == "dialog";
+        nodes.push_back({f[0] == "StaticText" ? (standsAlone ? "label" : "text") : f[0], f[1],
+                         f[2].find("focused") != std::string::npos, f[2].find("checked") != std::string::npos,
                          Rect{origin.x + std::atoi(f[3].c_str()), origin.y + std::atoi(f[4].c_str()),
                               std::atoi(f[5].c_str()), std::atoi(f[6].c_str())},
-                         f[7]});
+                         within == "dialog"});
     }
     return nodes;
-}
-
-std::optional<PageProgram::Node> PageProgram::Find(const std::string& role, const std::string& name) const
-{
-    for (const Node& node : Nodes())
-        if (node.role == role && node.name == name)
-            return node;
-    return std::nullopt;
-}
-
-std::vector<PageProgram::Node> PageProgram::Cells() const
-{
-    std::vector<Node> cells;
-    for (const Node& node : Nodes())
-        if (IsCell(node))
-            cells.push_back(node);
-    return cells;
-}
-
-std::vector<Rect> PageProgram::CellPlaces() const
-{
-    std::vector<Rect> places;
-    for (const Node& cell : Cells())
-        places.push_back(cell.place);
-    return places;
-}
-
-std::vector<Rect> PageProgram::SwatchPlaces() const
-{
-    const std::vector<Node> nodes = Nodes();
-    std::vector<Rect> places;
-    for (const facts::Swatch& swatch : facts::swatches)
-        for (const Node& node : nodes)
-            if (node.role == "radio" && node.name == swatch.word)
-                places.push_back(node.place);
-    return places;
-}
-
-Rect PageProgram::ButtonPlace(const std::string& caption) const
-{
-    if (const auto button = Find("button", caption))
-        return button->place;
-    ADD_FAILURE() << "the page shows no button \"" << caption << '"';
-    return {};
 }
 
 Point PageProgram::Away() const
 {
     const std::vector<std::string> lines = Ask("nodes");
-    const Point client = desktop_->ClientOrigin(window_);
-    const std::vector<std::string> offset = Fields(lines.empty() ? "offset\t0\t0" : lines.front());
-    return {client.x + std::atoi(offset.at(1).c_str()) + emptySpot.x,
-            client.y + std::atoi(offset.at(2).c_str()) + emptySpot.y};
-}
-
-std::vector<std::string> PageProgram::CellNames() const
-{
-    std::vector<std::string> names;
-    for (const Node& cell : Cells())
-        names.push_back(cell.name);
-    return names.size() == facts::cells.size() ? names : std::vector<std::string>{};
-}
-
-std::vector<int> PageProgram::Numbers() const
-{
-    std::vector<int> numbers;
-    for (const std::string& name : CellNames()) {
-        if (!std::isdigit(static_cast<unsigned char>(name.front())))
-            return {};
-        numbers.push_back(std::stoi(name));
-    }
-    return numbers;
-}
-
-std::vector<std::string> PageProgram::Labels() const
-{
-    std::vector<std::string> labels;
-    for (const Node& node : Nodes())
-        if (node.role == "StaticText" && node.within.empty() && !node.name.empty())
-            labels.push_back(node.name);
-    return labels;
+    const Point origin = Origin(lines.empty() ? "" : lines.front());
+    return {origin.x + emptySpot.x, origin.y + emptySpot.y};
 }
 
 std::optional<bool> PageProgram::Shown(const std::string& caption) const
 {
-    const auto button = Find("button", caption);
+    const auto button = FindNode("button", caption);
     return button && button->place.width > 0 && button->place.height > 0;
-}
-
-std::optional<Rect> PageProgram::Hint(const std::string& text) const
-{
-    for (const Node& node : Nodes())
-        if (node.role == "tooltip" && node.name == text && node.place.width > 0)
-            return node.place;
-    return std::nullopt;
-}
-
-std::optional<ProgramUnderTest::Box> PageProgram::OpenBox() const
-{
-    const std::vector<Node> nodes = Nodes();
-    std::optional<Node> box, text, button;
-    for (const Node& node : nodes) {
-        if (node.role == "dialog")
-            box = node;
-        else if (box && node.within == "dialog" && node.role == "button")
-            button = node;
-        else if (box && node.within == "dialog" && node.role == "StaticText" && node.name != box->name && !text)
-            text = node;
-    }
-    if (!box || !text || !button)
-        return std::nullopt;
-    return Box{box->name, text->name, button->name, text->place, Middle(button->place)};
 }
 
 bool PageProgram::Press(const std::string& name) const
@@ -303,40 +206,10 @@ bool PageProgram::Press(const std::string& name) const
     return !answer.empty() && answer.front() == "pressed";
 }
 
-std::string PageProgram::Focused() const
-{
-    // The page is focused along with the control in it that has the focus.
-    std::string focused = "(none)";
-    for (const Node& node : Nodes())
-        if (node.focused)
-            focused = node.name;
-    return focused;
-}
-
-bool PageProgram::Checked(const std::string& swatch) const
-{
-    const auto radio = Find("radio", swatch);
-    return radio && radio->checked;
-}
-
 std::vector<std::string> PageProgram::Actions(const std::string& /*name*/) const
 {
     ADD_FAILURE() << "a page tells a screen reader no action's name";
     return {};
-}
-
-bool PageProgram::Named(const std::string& name) const
-{
-    for (const Node& node : Nodes())
-        if (node.name == name)
-            return true;
-    return false;
-}
-
-void PageProgram::AnswerBox() const
-{
-    const auto box = OpenBox();
-    EXPECT_TRUE(box && Press(box->button)) << "the box's button took no press";
 }
 
 std::unique_ptr<ProgramUnderTest::Listener> PageProgram::Listen() const { return std::make_unique<Told>(*this); }

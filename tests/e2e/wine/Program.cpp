@@ -223,6 +223,12 @@ std::optional<WindowsProgram::Window> WindowsProgram::Control(const std::string&
     return std::nullopt;
 }
 
+std::optional<Rect> WindowsProgram::LabelPlace(const std::string& text) const
+{
+    const auto label = Control("Static", text);
+    return label ? std::optional<Rect>(label->place) : std::nullopt;
+}
+
 std::vector<WindowsProgram::Window> WindowsProgram::Children(const std::string& className) const
 {
     std::vector<Window> found;
@@ -260,21 +266,9 @@ std::vector<WindowsProgram::Window> WindowsProgram::Swatches() const
     return swatches;
 }
 
-std::vector<Rect> WindowsProgram::CellPlaces() const
-{
-    std::vector<Rect> places;
-    for (const Window& cell : Cells())
-        places.push_back(cell.place);
-    return places;
-}
+std::vector<Rect> WindowsProgram::CellPlaces() const { return PlacesOf(Cells()); }
 
-std::vector<Rect> WindowsProgram::SwatchPlaces() const
-{
-    std::vector<Rect> places;
-    for (const Window& swatch : Swatches())
-        places.push_back(swatch.place);
-    return places;
-}
+std::vector<Rect> WindowsProgram::SwatchPlaces() const { return PlacesOf(Swatches()); }
 
 Rect WindowsProgram::ButtonPlace(const std::string& caption) const
 {

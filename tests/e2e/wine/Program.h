@@ -29,6 +29,7 @@ public:
     std::vector<int> Numbers() const override;
     std::vector<std::string> CellNames() const override;
     std::vector<std::string> Labels() const override;
+    std::optional<Rect> LabelPlace(const std::string& text) const override;
     std::optional<bool> Shown(const std::string& caption) const override;
     std::optional<Rect> Hint(const std::string& text) const override;
     std::optional<Box> OpenBox() const override;

@@ -88,52 +88,6 @@ TEST_F(WindowsProgramTest, TheWindowCarriesTheApplicationIcon)
         << "the taskbar's picture is MAINICON's, pixel for pixel; the window's icons:" << sizes.str();
 }
 
-// Every control stands where the layout puts it, in proportion to the
-// screen's density: read from the window system, relative to "Nouvelle
-// liste" (whose own place depends on the window's frame).
-TEST_F(WindowsProgramTest, ControlsStandAtTheLayoutsPlacesAtTheScreensDensity)
-{
-    struct Place {
-        std::string what;
-        std::optional<Rect> place;
-        facts::Place layout;  // labels fit their text: no size
-    };
-    const auto cells = Program().CellPlaces();
-    const auto swatches = Program().SwatchPlaces();
-    ASSERT_EQ(cells.size(), 10U);
-    ASSERT_EQ(swatches.size(), 6U);
-    const auto at = [&](const std::string& className, const std::string& text) -> std::optional<Rect> {
-        const auto control = Windows().Control(className, text);
-        return control ? std::optional<Rect>(control->place) : std::nullopt;
-    };
-    const std::optional<Rect> debut = at("Button", facts::captions::newList);
-    ASSERT_TRUE(debut.has_value());
-    std::vector<Place> places{
-        {facts::captions::quit, at("Button", facts::captions::quit), facts::buttons::quit},
-        {facts::captions::check, at("Button", facts::captions::check), facts::buttons::check},
-        {"Label1", at("Static", facts::choiceLabel), facts::labelPlaces::choiceLabel},
-        {"Label2", at("Static", facts::noChoice), facts::labelPlaces::noChoice},
-        {"Label4", at("Static", facts::whiteHint), facts::labelPlaces::whiteHint},
-    };
-    for (std::size_t i = 0; i < facts::cells.size(); ++i)
-        places.push_back({"cell " + std::to_string(i + 1), cells[i], facts::cells[i]});
-    for (std::size_t i = 0; i < facts::swatches.size(); ++i)
-        places.push_back({"swatch " + std::to_string(i + 1), swatches[i], facts::swatches[i].place});
-    const facts::Place& debutLayout = facts::buttons::newList;
-    EXPECT_NEAR(debut->width, Scaled(debutLayout.width), 1);
-    EXPECT_NEAR(debut->height, Scaled(debutLayout.height), 1);
-    for (const Place& place : places) {
-        SCOPED_TRACE(place.what);
-        ASSERT_TRUE(place.place.has_value());
-        EXPECT_NEAR(place.place->left - debut->left, Scaled(place.layout.left) - Scaled(debutLayout.left), 1);
-        EXPECT_NEAR(place.place->top - debut->top, Scaled(place.layout.top) - Scaled(debutLayout.top), 1);
-        if (place.layout.width > 0) {
-            EXPECT_NEAR(place.place->width, Scaled(place.layout.width), 1);
-            EXPECT_NEAR(place.place->height, Scaled(place.layout.height), 1);
-        }
-    }
-}
-
 // The numbers are drawn in a 19-pixel font at 96 dpi: its digits stand
 // about 13 pixels tall, and as much more at a higher density. Each cell's
 // digits read back, by OCR, as its number, whole.

@@ -31,9 +31,9 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
-#include <utility>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -267,17 +267,28 @@ std::string PressActionName(const TControl* control)
     return accessible->actionInterface()->localizedActionName(QAccessibleActionInterface::pressAction()).toStdString();
 }
 
+// Qt's "Press" on a button shows it down and clicks 100 ms later: such a
+// press is waited for, and a button still down two seconds on fails the
+// test; any other action lands from the event loop's next turn.
+namespace {
+bool buttonPressStarted = false;
+}
+
 void StartAccessibleAction(const TControl* control, const std::string& action)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(W(control));
     if (accessible != nullptr && accessible->actionInterface() != nullptr)
         accessible->actionInterface()->doAction(QString::fromStdString(action));
+    buttonPressStarted =
+        buttonPressStarted || (qobject_cast<QAbstractButton*>(W(control)) != nullptr && action == "Press");
 }
 
-// Qt's "Press" shows the button down and clicks 100 ms later; a button
-// still down two seconds on fails the test.
 void SettleAccessibleActions()
 {
+    if (!std::exchange(buttonPressStarted, false)) {
+        QApplication::processEvents();
+        return;
+    }
     constexpr int animatedClickMs = 100, patienceMs = 2000;
     QTest::qWait(animatedClickMs + 20);
     for (QWidget* widget : QApplication::allWidgets())
@@ -285,17 +296,6 @@ void SettleAccessibleActions()
             if (!QTest::qWaitFor([button] { return !button->isDown(); }, patienceMs))
                 ADD_FAILURE() << "the button \"" << button->text().toStdString() << "\" is still down after "
                               << patienceMs << " ms";
-}
-
-// A button's press lands after its animation; any other's from the event
-// loop's next turn.
-void DoAccessibleAction(const TControl* control, const std::string& action)
-{
-    StartAccessibleAction(control, action);
-    if (qobject_cast<QAbstractButton*>(W(control)) != nullptr && action == "Press")
-        SettleAccessibleActions();
-    else
-        QApplication::processEvents();
 }
 
 ShownControl Shown(const TControl* control)

@@ -311,12 +311,6 @@ void StartAccessibleAction(const TControl* control, const std::string& action)
 
 void SettleAccessibleActions() { Pump(); }
 
-void DoAccessibleAction(const TControl* control, const std::string& action)
-{
-    StartAccessibleAction(control, action);
-    SettleAccessibleActions();
-}
-
 ShownControl Shown(const TControl* control)
 {
     const std::string e = Element(control);
