@@ -38,7 +38,7 @@ TApplication::TApplication(const char* programPath, const TApplicationSettings& 
     : icon_{"MAINICON"}, failureMessage_(settings.failureMessage)
 {
     Application = this;
-    peer_ = vcl::NewApplicationPeer(programPath, settings);
+    peer_ = vcl::NewApplicationPeer(*this, programPath, settings);
     peer_->SetIcon(icon_);
 }
 

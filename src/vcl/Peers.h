@@ -10,6 +10,18 @@
 // provides the three peer classes below and NewApplicationPeer, and
 // nothing else.
 //
+// Each aspect goes one way. What a peer is told (every Set..., Place,
+// SetBounds, SetColor...), it keeps itself where it needs it later (a
+// window made late, a paint, a screen reader's question), and never reads
+// back from the layer's object. What it is never told, it asks the layer
+// for when it needs it:
+//   TControl::Pressable    whether a press counts now (a button, or a box
+//                          given a button's role)
+//   TForm::Controls, TabChain, Group, FocusFirst
+//                          the form's controls, the order Tab visits them,
+//                          a group's members; the focus given to the first
+//                          that takes it
+//
 // Lengths are pixels at 96 pixels per inch: an implementation scales them
 // to the screen. Texts are UTF-8.
 //
@@ -24,6 +36,13 @@
 //   TControl::TextEdited   the user changed an edit box's text
 //   TForm::Closed          the window was closed (its close box, Close)
 //   TForm::Rescaled        the screen's density changed under the window
+// and, on the application it was made for (given to NewApplicationPeer,
+// which hands it on to the forms' peers it makes, and they to their
+// controls'), never through the global Application:
+//   TApplication::Fail     the window system refused what the program
+//                          needs (a window, a window class): the user is
+//                          told and the process ends
+//   TApplication::MainForm the window a box belongs to
 #pragma once
 
 #include "vcl/Graphics.h"
@@ -32,6 +51,7 @@
 #include <memory>
 #include <vector>
 
+class TApplication;
 class TControl;
 class TForm;
 struct TApplicationSettings;
@@ -98,8 +118,7 @@ public:
     // has none, nothing is to be done.
     virtual void SetName(const String&) {}
     // Optional: where the window system's assistive technology has no such
-    // notion, nothing is to be done. The layer keeps the state (the control
-    // reads it back); a peer may read it there when it is asked.
+    // notion, nothing is to be done.
     virtual void SetAccessibleRole(AccessibleRole) {}
     // The name of the action a screen reader performs (a click); "" for the
     // toolkit's own.
@@ -167,8 +186,10 @@ public:
     virtual void ReportFailure(const String& caption, const String& text) = 0;
 };
 
-// The implementation's application peer. programPath is the program file's
-// path as the system gave it (argv[0]); the command line is not read.
-std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char* programPath, const TApplicationSettings& settings);
+// The implementation's application peer, for this application. programPath
+// is the program file's path as the system gave it (argv[0]); the command
+// line is not read.
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(TApplication& application, const char* programPath,
+                                                    const TApplicationSettings& settings);
 
 }  // namespace vcl

@@ -50,7 +50,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString
 
 class QtApplicationPeer final : public ApplicationPeer {
 public:
-    QtApplicationPeer(const char* programPath, const TApplicationSettings& settings);
+    QtApplicationPeer(TApplication& application, const char* programPath, const TApplicationSettings& settings);
 
     std::unique_ptr<FormPeer> NewForm(TForm& form) override { return NewFormPeer(form); }
     void SetIcon(const TIcon& icon) override { QApplication::setWindowIcon(LoadIcon(icon)); }
@@ -66,14 +66,16 @@ private:
     // where Qt ships them; called when first needed (by a message box).
     void LoadTranslation();
 
+    TApplication& application_;
     String programPath_;
     String language_;
     bool translationLoaded_ = false;
     std::unique_ptr<QApplication> app_;
 };
 
-QtApplicationPeer::QtApplicationPeer(const char* programPath, const TApplicationSettings& settings)
-    : programPath_(programPath), language_(settings.language)
+QtApplicationPeer::QtApplicationPeer(TApplication& application, const char* programPath,
+                                     const TApplicationSettings& settings)
+    : application_(application), programPath_(programPath), language_(settings.language)
 {
     const std::string programName = QFileInfo(QString::fromLocal8Bit(programPath)).completeBaseName().toStdString();
     start.noDisplayLine = settings.noDisplayMessage;
@@ -118,7 +120,7 @@ void QtApplicationPeer::LoadTranslation()
 void QtApplicationPeer::ShowMessage(const String& caption, const String& text)
 {
     LoadTranslation();
-    QWidget* parent = Application->MainForm() != nullptr ? WindowOf(*Application->MainForm()) : nullptr;
+    QWidget* parent = application_.MainForm() != nullptr ? WindowOf(*application_.MainForm()) : nullptr;
     QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -133,9 +135,10 @@ void QtApplicationPeer::ReportFailure(const String& caption, const String& text)
 
 }  // namespace
 
-std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char* programPath, const TApplicationSettings& settings)
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(TApplication& application, const char* programPath,
+                                                    const TApplicationSettings& settings)
 {
-    return std::make_unique<QtApplicationPeer>(programPath, settings);
+    return std::make_unique<QtApplicationPeer>(application, programPath, settings);
 }
 
 }  // namespace vcl

@@ -142,6 +142,14 @@ public:
     explicit ClickableLineEdit(TControl& control) : control_(control) {}
     TControl& Control() const { return control_; }
 
+    // What screen readers are told of it, as its peer was told.
+    AccessibleRole Role() const { return role_; }
+    void SetRole(AccessibleRole role) { role_ = role; }
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked) { checked_ = checked; }
+    const QString& Action() const { return action_; }
+    void SetAction(const QString& action) { action_ = action; }
+
 protected:
     // Given a button's role, the box never shows its number selected, which
     // would hide its paint: the mouse presses it without the line edit's
@@ -216,6 +224,9 @@ protected:
 
 private:
     TControl& control_;
+    AccessibleRole role_ = AccessibleRole::Default;
+    bool checked_ = false;
+    QString action_;
     bool pressed_ = false;
 };
 
@@ -231,7 +242,7 @@ public:
 
     QAccessible::Role role() const override
     {
-        switch (Control().AccessibleRole()) {
+        switch (edit_->Role()) {
         case AccessibleRole::Button:
             return QAccessible::Button;
         case AccessibleRole::RadioButton:
@@ -245,9 +256,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (Control().AccessibleRole() == AccessibleRole::RadioButton) {
+        if (edit_->Role() == AccessibleRole::RadioButton) {
             state.checkable = true;
-            state.checked = Control().AccessibleChecked();
+            state.checked = edit_->Checked();
         }
         state.readOnly = !Control().Pressable() && edit_->isReadOnly();
         state.editable = !Control().Pressable() && !edit_->isReadOnly();
@@ -272,14 +283,14 @@ public:
     // gives screen readers the description where they ask for a name).
     QString localizedActionName(const QString& name) const override
     {
-        if (name == pressAction() && !Control().AccessibleAction().empty())
-            return ToQString(Control().AccessibleAction());
+        if (name == pressAction() && !edit_->Action().isEmpty())
+            return edit_->Action();
         return QAccessibleWidget::localizedActionName(name);
     }
     QString localizedActionDescription(const QString& name) const override
     {
-        if (name == pressAction() && !Control().AccessibleAction().empty())
-            return ToQString(Control().AccessibleAction());
+        if (name == pressAction() && !edit_->Action().isEmpty())
+            return edit_->Action();
         return QAccessibleWidget::localizedActionDescription(name);
     }
     void doAction(const QString& name) override
@@ -429,8 +440,20 @@ public:
     }
     void Focus() override { widget_->setFocus(Qt::OtherFocusReason); }
     bool HasFocus() const override { return widget_->window()->focusWidget() == widget_; }
-    void SetAccessibleChecked(bool) override
+    void SetAccessibleRole(AccessibleRole role) override
     {
+        if (auto* edit = dynamic_cast<ClickableLineEdit*>(widget_))
+            edit->SetRole(role);
+    }
+    void SetAccessibleAction(const String& action) override
+    {
+        if (auto* edit = dynamic_cast<ClickableLineEdit*>(widget_))
+            edit->SetAction(ToQString(action));
+    }
+    void SetAccessibleChecked(bool checked) override
+    {
+        if (auto* edit = dynamic_cast<ClickableLineEdit*>(widget_))
+            edit->SetChecked(checked);
         QAccessible::State changed;
         changed.checked = true;
         QAccessibleStateChangeEvent event(widget_, changed);

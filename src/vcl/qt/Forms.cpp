@@ -34,6 +34,13 @@ public:
         notice_ = NewRoleWidget(statusBar_, QAccessible::Notification);
     }
     QWidget* Client() const { return widget(); }
+    // The outer frame the form is given, kept for FitOuterFrame.
+    void SetBounds(const QRect& bounds)
+    {
+        bounds_ = bounds;
+        move(bounds.topLeft());
+        resize(bounds.size());
+    }
 
     // A notice that appears in the window's status bar, which takes no room
     // on the screen: Orca says its name as it shows, without calling it a
@@ -62,8 +69,8 @@ protected:
 
 private:
     // Once the window system has told how thick its frame is, shrinks the
-    // client area so that the outer frame has the form's stored size, and
-    // puts the frame's corner at the stored position. Done once: after that
+    // client area so that the outer frame has the size it was given, and
+    // puts the frame's corner where it was given. Done once: after that
     // the size is the user's.
     void FitOuterFrame()
     {
@@ -73,11 +80,12 @@ private:
         if (frame.isNull())
             return;
         frameFitted_ = true;
-        resize(form_.Width() - frame.left() - frame.right(), form_.Height() - frame.top() - frame.bottom());
-        move(form_.Left(), form_.Top());
+        resize(bounds_.width() - frame.left() - frame.right(), bounds_.height() - frame.top() - frame.bottom());
+        move(bounds_.topLeft());
     }
 
     TForm& form_;
+    QRect bounds_;
     bool frameFitted_ = false;
     QWidget* statusBar_;
     QWidget* notice_;
@@ -98,8 +106,7 @@ public:
     // known.
     void SetBounds(int left, int top, int width, int height) override
     {
-        window_->move(left, top);
-        window_->resize(width, height);
+        window_->SetBounds(QRect(left, top, width, height));
     }
     void SetColor(TColor color) override
     {

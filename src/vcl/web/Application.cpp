@@ -162,7 +162,10 @@ void After(int milliseconds, std::function<void()> step)
 
 namespace vcl {
 
-std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char*, const TApplicationSettings& settings)
+// The page's box is modal to the whole page, and it makes nothing the
+// browser could refuse: it asks nothing of the application.
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(TApplication& /*application*/, const char* /*programPath*/,
+                                                    const TApplicationSettings& settings)
 {
     return std::make_unique<web::WebApplicationPeer>(settings);
 }

@@ -66,12 +66,12 @@ void Dispatch(MSG& message)
 // The platform's own texts follow Windows' language, so settings.language
 // needs nothing here; nor does the no-display message, as Windows always
 // has a desktop.
-class Win32ApplicationPeer final : public ApplicationPeer {
+class Win32ApplicationPeer final : public ApplicationPeer, public Win32Application {
 public:
-    explicit Win32ApplicationPeer(const TApplicationSettings& settings);
+    Win32ApplicationPeer(TApplication& application, const TApplicationSettings& settings);
     ~Win32ApplicationPeer() override;
 
-    std::unique_ptr<FormPeer> NewForm(TForm& form) override { return std::make_unique<FormWindow>(form); }
+    std::unique_ptr<FormPeer> NewForm(TForm& form) override { return std::make_unique<FormWindow>(form, *this); }
     void SetIcon(const TIcon& icon) override;
     String ProgramFile() const override;
     void Run() override;
@@ -80,14 +80,17 @@ public:
     void ShowMessage(const String& caption, const String& text) override;
     void ReportFailure(const String& caption, const String& text) override;
 
-    HFONT Font(const TFont& font, UINT dpi);
+    TApplication& Layer() const override { return application_; }
+    HFONT Font(const TFont& font, UINT dpi) override;
 
 private:
+    TApplication& application_;
     std::map<std::wstring, std::wstring> standIns_;  // missing family -> installed stand-in
     std::map<std::pair<std::wstring, int>, HFONT> fonts_;
 };
 
-Win32ApplicationPeer::Win32ApplicationPeer(const TApplicationSettings& settings)
+Win32ApplicationPeer::Win32ApplicationPeer(TApplication& application, const TApplicationSettings& settings)
+    : application_(application)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     EnumResourceNamesW(instance, MAKEINTRESOURCEW(10), LoadCarriedFont, 0);
@@ -107,9 +110,11 @@ Win32ApplicationPeer::~Win32ApplicationPeer()
 // (the taskbar, Alt+Tab), which is registered with it.
 void Win32ApplicationPeer::SetIcon(const TIcon& icon)
 {
-    FormWindow::RegisterWindowClass(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), Wide(icon.ResourceName).c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED)));
+    FormWindow::RegisterWindowClass(
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), Wide(icon.ResourceName).c_str(), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                      LR_DEFAULTCOLOR | LR_SHARED)),
+        application_);
 }
 
 String Win32ApplicationPeer::ProgramFile() const
@@ -142,7 +147,7 @@ void Win32ApplicationPeer::ProcessMessages()
 // while open; its button's text follows Windows' language.
 void Win32ApplicationPeer::ShowMessage(const String& caption, const String& text)
 {
-    HWND owner = Application->MainForm() != nullptr ? WindowOf(*Application->MainForm()) : nullptr;
+    HWND owner = application_.MainForm() != nullptr ? WindowOf(*application_.MainForm()) : nullptr;
     MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_APPLMODAL);
 }
 
@@ -176,14 +181,10 @@ HFONT Win32ApplicationPeer::Font(const TFont& font, UINT dpi)
 
 }  // namespace
 
-HFONT FontFor(const TFont& font, UINT dpi)
+std::unique_ptr<ApplicationPeer> NewApplicationPeer(TApplication& application, const char* /*programPath*/,
+                                                    const TApplicationSettings& settings)
 {
-    return static_cast<Win32ApplicationPeer&>(Application->Peer()).Font(font, dpi);
-}
-
-std::unique_ptr<ApplicationPeer> NewApplicationPeer(const char*, const TApplicationSettings& settings)
-{
-    return std::make_unique<Win32ApplicationPeer>(settings);
+    return std::make_unique<Win32ApplicationPeer>(application, settings);
 }
 
 }  // namespace vcl

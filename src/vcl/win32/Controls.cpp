@@ -108,17 +108,17 @@ HWND Win32ControlPeer::Handle()
     if (hwnd_ != nullptr)
         return hwnd_;
     const KindOfWindow& kind = WindowKind(kind_);
-    DWORD style = WS_CHILD | kind.style | (control_.Visible() ? WS_VISIBLE : WS_DISABLED);
+    DWORD style = WS_CHILD | kind.style | (visible_ ? WS_VISIBLE : WS_DISABLED);
     if (kind_ == ControlKind::Edit && readOnly_)
         style |= ES_READONLY;
-    const RECT place = form_.Placed(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+    const RECT place = form_.Placed(place_.left, place_.top, place_.width, place_.height);
     hwnd_ = CreateWindowExW(kind.extendedStyle, kind.className, Wide(text_).c_str(), style, place.left, place.top,
                             place.right - place.left, place.bottom - place.top, form_.Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
                             GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr)
-        Application->Fail("CreateWindowEx " + Narrow(kind.className) + ", " + std::to_string(GetLastError()));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font(), form_.Dpi())), FALSE);
+        form_.Fail("CreateWindowEx " + Narrow(kind.className) + ", " + std::to_string(GetLastError()));
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font(font_)), FALSE);
     KeepMargins();
     SetPropW(hwnd_, peerProperty, this);
     SetWindowSubclass(hwnd_, Procedure, subclassId, 0);
@@ -129,16 +129,21 @@ HWND Win32ControlPeer::Handle()
 
 void Win32ControlPeer::Place(int left, int top, int width, int height)
 {
+    place_ = {left, top, width, height};
     if (hwnd_ == nullptr)
         return;
     const RECT place = form_.Placed(left, top, width, height);
     SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!control_.AccessibleGroup().empty())
-        form_.PlaceGroup(control_.AccessibleGroup());
+    if (!group_.empty())
+        form_.PlaceGroup(group_);
 }
 
-void Win32ControlPeer::SetAccessibleGroup(const String& group) { form_.PlaceGroup(group); }
+void Win32ControlPeer::SetAccessibleGroup(const String& group)
+{
+    group_ = group;
+    form_.PlaceGroup(group);
+}
 
 // A static control paints a new text at once, at the size it has; the
 // layer gives it its new size first, and it is then drawn whole.
@@ -153,9 +158,10 @@ void Win32ControlPeer::SetText(const String& text)
 
 void Win32ControlPeer::SetFont(const TFont& font)
 {
+    font_ = font;
     if (hwnd_ == nullptr)
         return;
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font, form_.Dpi())), TRUE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font(font)), TRUE);
     KeepMargins();
 }
 
@@ -206,6 +212,7 @@ void Win32ControlPeer::SetColors(TColor background, TColor text)
 
 void Win32ControlPeer::SetVisible(bool visible)
 {
+    visible_ = visible;
     if (hwnd_ == nullptr)
         return;
     EnableWindow(hwnd_, visible ? TRUE : FALSE);

@@ -26,12 +26,13 @@ constexpr int firstControlId = 100;
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form) : form_(form), nextControlId_(firstControlId)
+FormWindow::FormWindow(TForm& form, Win32Application& application)
+    : form_(form), application_(application), nextControlId_(firstControlId)
 {
     hwnd_ = CreateWindowExW(0, formClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (hwnd_ == nullptr)
-        Application->Fail("CreateWindowEx " + Narrow(formClassName) + ", " + std::to_string(GetLastError()));
+        Fail("CreateWindowEx " + Narrow(formClassName) + ", " + std::to_string(GetLastError()));
     accessible_.Attach(hwnd_);
     MakeScreenReaderWindow(announcer_, RECT{});
 }
@@ -63,7 +64,13 @@ void FormWindow::SetBounds(int left, int top, int width, int height)
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FormWindow::SetColor(TColor) { InvalidateRect(hwnd_, nullptr, TRUE); }
+void FormWindow::SetColor(TColor color)
+{
+    color_ = color;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FormWindow::Fail(const String& what) const { application_.Layer().Fail(what); }
 
 // The title bar shows the form's icon at the picture's own size (Windows
 // scales it); the taskbar and Alt+Tab the window class's, the
@@ -80,7 +87,7 @@ TextExtent FormWindow::MeasureText(const TFont& font, const String& text)
     const std::wstring wide = Wide(text);
     const UINT dpi = Dpi();
     HDC dc = GetDC(hwnd_);
-    HGDIOBJ previous = SelectObject(dc, FontFor(font, dpi));
+    HGDIOBJ previous = SelectObject(dc, application_.Font(font, dpi));
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     TEXTMETRICW metrics{};
@@ -107,8 +114,7 @@ void FormWindow::SetReach(ControlsReach reach)
 void FormWindow::MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& place)
 {
     if (!window.Make(hwnd_, place))
-        Application->Fail("CreateWindowEx " + Narrow(ScreenReaderWindow::className) + ", " +
-                          std::to_string(GetLastError()));
+        Fail("CreateWindowEx " + Narrow(ScreenReaderWindow::className) + ", " + std::to_string(GetLastError()));
 }
 
 // The controls' windows are made now, all together. A child window goes
@@ -232,7 +238,7 @@ void FormWindow::MoveFocus(int step)
     SetFocus(chain[static_cast<std::size_t>(((from + step) % count + count) % count)]);
 }
 
-void FormWindow::RegisterWindowClass(HICON icon)
+void FormWindow::RegisterWindowClass(HICON icon, TApplication& application)
 {
     WNDCLASSEXW formClass{};
     formClass.cbSize = sizeof formClass;
@@ -243,7 +249,7 @@ void FormWindow::RegisterWindowClass(HICON icon)
     formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     formClass.lpszClassName = formClassName;
     if (RegisterClassExW(&formClass) == 0)
-        Application->Fail("RegisterClassEx, " + std::to_string(GetLastError()));
+        application.Fail("RegisterClassEx, " + std::to_string(GetLastError()));
 }
 
 void FormWindow::UnregisterWindowClass() { UnregisterClassW(formClassName, GetModuleHandleW(nullptr)); }
@@ -296,7 +302,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(hwnd_, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, Brush(form_.Color()));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, Brush(color_));
         return 1;
     }
     // The window itself takes no keys. When it is activated again (after

@@ -15,12 +15,27 @@
 #include <utility>
 #include <vector>
 
+class TApplication;
 class TControl;
 class TForm;
 
 namespace vcl {
 
 class FormWindow;
+
+// What the application's peer lends each form's window, and through it
+// each control's: the application to fail through, and the fonts it makes
+// once for every window.
+class Win32Application {
+public:
+    virtual TApplication& Layer() const = 0;
+    // A font for a pixel density: the family, or its stand-in where the
+    // family is not installed.
+    virtual HFONT Font(const TFont& font, UINT dpi) = 0;
+
+protected:
+    ~Win32Application() = default;
+};
 
 // A control's window. It is made when the form first shows, or when
 // something first needs it (Handle), with the whole of what the peer has
@@ -77,6 +92,12 @@ private:
     FormWindow& form_;
     HWND hwnd_ = nullptr;
     // What the control has told its peer.
+    struct {
+        int left = 0, top = 0, width = 0, height = 0;  // in the layout
+    } place_;
+    bool visible_ = true;
+    TFont font_;
+    String group_;
     String text_;
     TColor background_ = clWindow;
     TColor textColor_ = clWindowText;
@@ -91,7 +112,7 @@ private:
 // controls sit directly on it.
 class FormWindow final : public FormPeer {
 public:
-    explicit FormWindow(TForm& form);
+    FormWindow(TForm& form, Win32Application& application);
     ~FormWindow() override;
 
     std::unique_ptr<ControlPeer> NewControl(TControl& control, ControlKind kind) override;
@@ -123,10 +144,14 @@ public:
     HBRUSH Brush(TColor color);
     // Placed on each control's peer as it is made.
     int NextControlId() { return nextControlId_++; }
+    // The font for the window's density; the program ended, the user told
+    // that the window system refused what it needs.
+    HFONT Font(const TFont& font) const { return application_.Font(font, Dpi()); }
+    [[noreturn]] void Fail(const String& what) const;
 
     // The window class of forms, with the application's icon as its large
     // icon (the taskbar, Alt+Tab); registered once, before the first form.
-    static void RegisterWindowClass(HICON icon);
+    static void RegisterWindowClass(HICON icon, TApplication& application);
     static void UnregisterWindowClass();
     // The form's window from its handle; null for any other window.
     static FormWindow* From(HWND hwnd);
@@ -143,6 +168,8 @@ private:
     void MakeToolTips();
 
     TForm& form_;
+    Win32Application& application_;
+    TColor color_ = clBtnFace;  // as the form was told
     HWND hwnd_ = nullptr;
     HWND toolTips_ = nullptr;
     HWND lastFocus_ = nullptr;  // the control that had the focus when the window was last deactivated
@@ -158,9 +185,5 @@ private:
     ScreenReaderWindow announcer_{ROLE_SYSTEM_STATICTEXT};  // no room on the screen
     std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
 };
-
-// A font for a pixel density: the family, or its stand-in where the family
-// is not installed; owned by the application, shared by every control.
-HFONT FontFor(const TFont& font, UINT dpi);
 
 }  // namespace vcl
