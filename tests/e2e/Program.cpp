@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e/Program.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -188,6 +189,48 @@ void ProgramTest::EveryFocusRingShows()
     }
     const Rect quitter = Program().ButtonPlace(facts::captions::quit);
     EXPECT_GE(Ringed(KeyboardPupil::quitter, quitter, perimeter(quitter)), perimeter(quitter)) << "Quitter";
+}
+
+::testing::AssertionResult ProgramTest::TheThemeIsInForce(bool darkWindow) const
+{
+    const Point origin = Screen().ClientOrigin(Program().Window());
+    const Rgb background = Screen().Capture().At(origin.x + 2, origin.y + 2);
+    if (darkWindow ? std::max({background.r, background.g, background.b}) < 100
+                   : std::min({background.r, background.g, background.b}) > 250)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the theme is not in force: the window is " << ToString(background);
+}
+
+void ProgramTest::TheNumbersStayDarkOnTheirPaint()
+{
+    Click(facts::captions::newList);
+    ASSERT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == true; }));
+    ASSERT_TRUE(WaitFor([&] { return CellColors() == std::vector<Rgb>(10, white); }));
+    for (int cell = 0; cell < 10; ++cell)
+        EXPECT_GT(DarkPixelsIn(cell), 20) << "the number in white cell " << cell << " is not dark";
+    for (int swatch = 0; swatch < 5; ++swatch) {
+        Paint(swatch, swatch);
+        EXPECT_GT(DarkPixelsIn(swatch), 20) << "the number on swatch color " << swatch << " is not dark";
+    }
+    // the swatches and the painted cells show the exercise's own colors
+    EXPECT_EQ(CellColors(Program().SwatchPlaces()), swatchColors);
+    const std::vector<Rgb> painted = CellColors();
+    EXPECT_EQ(std::vector<Rgb>(painted.begin(), painted.begin() + 5),
+              std::vector<Rgb>(swatchColors.begin(), swatchColors.begin() + 5));
+}
+
+int ProgramTest::DarkPixelsIn(int cell) const
+{
+    const Screenshot shot = Screen().Capture();
+    const Rect r = Program().CellPlaces().at(static_cast<std::size_t>(cell));
+    const int frame = Program().Scaled(4);
+    int dark = 0;
+    for (int y = r.top + frame; y < r.top + r.height - frame; ++y)
+        for (int x = r.left + frame; x < r.left + r.width - frame; ++x) {
+            const Rgb p = shot.At(x, y);
+            dark += std::max({p.r, p.g, p.b}) < 100 ? 1 : 0;
+        }
+    return dark;
 }
 
 }  // namespace e2e

@@ -197,6 +197,15 @@ protected:
     // paints a cell of every color and checks the cell's ring each time,
     // then each swatch's and Quitter's.
     void EveryFocusRingShows();
+    // Under a desktop's theme: whether the window's background is dark (or
+    // else white), as it must be once the theme is in force.
+    ::testing::AssertionResult TheThemeIsInForce(bool darkWindow) const;
+    // Draws an exercise by the mouse and paints a cell with each color:
+    // the numbers stay dark on their white and colored cells, the swatches
+    // and the paint keep the exercise's colors.
+    void TheNumbersStayDarkOnTheirPaint();
+    // Pixels of a cell's inside, away from its frame, darker than mid grey.
+    int DarkPixelsIn(int cell) const;
 
     std::unique_ptr<ProgramUnderTest> program_;
     KeyboardPupil pupil_{[this](const std::vector<std::string>& keys) { Screen().Keys(keys); },

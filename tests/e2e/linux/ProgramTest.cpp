@@ -139,31 +139,13 @@ protected:
         }
         program_ = std::make_unique<LinuxProgram>(environment, false);
         ASSERT_TRUE(program_->Started());
-        const Point origin = Linux().Origin();
-        const Rgb background = Screen().Capture().At(origin.x + 2, origin.y + 2);
-        const bool inForce = theme.darkWindow ? std::max({background.r, background.g, background.b}) < 100
-                                              : std::min({background.r, background.g, background.b}) > 250;
-        ASSERT_TRUE(inForce) << "the theme is not in force: the window is " << ToString(background);
+        ASSERT_TRUE(TheThemeIsInForce(theme.darkWindow));
     }
     void TearDown() override
     {
         LinuxProgramTest::TearDown();
         if (!settings_.empty())
             std::filesystem::remove_all(settings_);
-    }
-
-    // Pixels of the cell's inside, away from its frame, darker than mid grey.
-    int DarkPixelsIn(int cell) const
-    {
-        const Screenshot shot = Screen().Capture();
-        const Rect r = Program().CellPlaces()[static_cast<std::size_t>(cell)];
-        int dark = 0;
-        for (int y = r.top + 4; y < r.top + r.height - 4; ++y)
-            for (int x = r.left + 4; x < r.left + r.width - 4; ++x) {
-                const Rgb p = shot.At(x, y);
-                dark += std::max({p.r, p.g, p.b}) < 100 ? 1 : 0;
-            }
-        return dark;
     }
 
 private:
@@ -178,23 +160,7 @@ const DesktopTheme themes[] = {
 INSTANTIATE_TEST_SUITE_P(Themes, DesktopThemeTest, ::testing::ValuesIn(themes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(DesktopThemeTest, TheNumbersStayDarkOnTheirLightCells)
-{
-    Click(facts::captions::newList);
-    ASSERT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == true; }));
-    ASSERT_TRUE(WaitFor([&] { return CellColors() == std::vector<Rgb>(10, white); }));
-    for (int cell = 0; cell < 10; ++cell)
-        EXPECT_GT(DarkPixelsIn(cell), 20) << "the number in white cell " << cell << " is not dark";
-    for (int swatch = 0; swatch < 5; ++swatch) {
-        Paint(swatch, swatch);
-        EXPECT_GT(DarkPixelsIn(swatch), 20) << "the number on swatch color " << swatch << " is not dark";
-    }
-    // the swatches and the painted cells show the exercise's own colors
-    EXPECT_EQ(CellColors(Program().SwatchPlaces()), swatchColors);
-    const std::vector<Rgb> painted = CellColors();
-    EXPECT_EQ(std::vector<Rgb>(painted.begin(), painted.begin() + 5),
-              std::vector<Rgb>(swatchColors.begin(), swatchColors.begin() + 5));
-}
+TEST_P(DesktopThemeTest, TheNumbersStayDarkOnTheirLightCells) { TheNumbersStayDarkOnTheirPaint(); }
 
 TEST_P(DesktopThemeTest, EveryCellSwatchAndButtonShowsItsFocus)
 {

@@ -10,6 +10,7 @@
 #include "e2e/wine/Wine.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -264,6 +265,78 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
     EXPECT_TRUE(WaitFor([&] { return changes.Changes().size() >= expected.size(); }, 5s));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(sorted(changes.Changes()), sorted(expected));
+}
+
+// Windows' contrast theme, as its contrast setting gives it: the system's
+// colors (white text on black), which Wine reads from the prefix's
+// registry as each program starts. Set for a test's life, then put back.
+class ContrastColors {
+public:
+    ContrastColors()
+    {
+        UseWine();
+        for (const auto& [name, value] : scheme) {
+            // "    Window    REG_SZ    255 255 255"
+            const std::string answer = Shell(Reg("query", name)).second;
+            const auto type = answer.find("REG_SZ");
+            std::string old;
+            if (type != std::string::npos) {
+                old = answer.substr(answer.find_first_not_of(' ', type + 6));
+                old = old.substr(0, old.find_first_of("\r\n"));
+            }
+            kept_.emplace_back(name, old);
+            EXPECT_EQ(Shell(Reg("add", name) + " /d '" + value + "' /f").first, 0) << "Wine took no " << name;
+        }
+    }
+    ~ContrastColors()
+    {
+        for (const auto& [name, old] : kept_)
+            Shell(old.empty() ? Reg("delete", name) + " /f" : Reg("add", name) + " /d '" + old + "' /f");
+    }
+    ContrastColors(const ContrastColors&) = delete;
+    ContrastColors& operator=(const ContrastColors&) = delete;
+
+private:
+    static std::string Reg(const std::string& verb, const std::string& name)
+    {
+        return std::string(WINE) + " reg " + verb + " 'HKCU\\Control Panel\\Colors' /v " + name + " 2>/dev/null";
+    }
+    static constexpr std::pair<const char*, const char*> scheme[] = {
+        {"Window", "0 0 0"},           {"WindowText", "255 255 255"}, {"ButtonFace", "0 0 0"},
+        {"ButtonText", "255 255 255"}, {"Highlight", "26 235 255"},   {"HighlightText", "0 0 0"},
+        {"GrayText", "63 242 63"},     {"InfoWindow", "0 0 0"},       {"InfoText", "255 255 255"},
+    };
+    std::vector<std::pair<std::string, std::string>> kept_;
+};
+
+// Under the contrast theme the window takes its black and white, while the
+// numbers stay dark on their white or colored cells, the swatches and the
+// paint keep the exercise's colors, and every focus ring shows.
+class WindowsContrastTest : public WindowsProgramTest {
+protected:
+    void SetUp() override
+    {
+        colors_.emplace();
+        WindowsProgramTest::SetUp();
+        ASSERT_TRUE(TheThemeIsInForce(true));
+    }
+    void TearDown() override
+    {
+        WindowsProgramTest::TearDown();
+        colors_.reset();
+    }
+
+private:
+    std::optional<ContrastColors> colors_;
+};
+
+TEST_F(WindowsContrastTest, TheNumbersStayDarkOnTheirPaint) { TheNumbersStayDarkOnTheirPaint(); }
+
+TEST_F(WindowsContrastTest, EveryCellSwatchAndButtonShowsItsFocus)
+{
+    ASSERT_TRUE(TheKeysGoToTheWindow());
+    ASSERT_TRUE(pupil_.FocusIsOn(facts::captions::newList));
+    EveryFocusRingShows();
 }
 
 }  // namespace
