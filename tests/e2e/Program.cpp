@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <thread>
 
 namespace e2e {
 
@@ -33,6 +34,33 @@ std::vector<std::uint32_t> IconPixels(const std::string& xpm, int size)
                 palette[strings[1 + colors + static_cast<std::size_t>(y) * side / static_cast<std::size_t>(size)]
                                [static_cast<std::size_t>(x) * side / static_cast<std::size_t>(size)]]);
     return pixels;
+}
+
+bool ProgramUnderTest::WindowShownAndSettled(std::chrono::seconds patience)
+{
+    if (!WaitFor([&] { return (window_ = desktop_->FindWindow(facts::title)) != 0 || !process_->Running(); },
+                 patience) ||
+        window_ == 0) {
+        ADD_FAILURE() << "no window titled " << facts::title << " within " << patience.count()
+                      << " s: " << process_->Story() << "\nthe desktop's windows: " << desktop_->ShownWindowTitles()
+                      << "; its window manager: " << desktop_->WindowManagerStory();
+        return false;
+    }
+    // The window manager frames the window and the program then puts the
+    // frame in its place: the client area settles after the window maps.
+    Point settled{-1, -1};
+    if (!WaitFor([&] {
+            const Point now = desktop_->ClientOrigin(window_);
+            const bool still = now.x == settled.x && now.y == settled.y &&
+                               desktop_->CardinalProperty(window_, "_NET_FRAME_EXTENTS").size() == 4;
+            settled = now;
+            std::this_thread::sleep_for(100ms);
+            return still;
+        })) {
+        ADD_FAILURE() << "the framed window never settled";
+        return false;
+    }
+    return true;
 }
 
 void ProgramTest::SetUp()

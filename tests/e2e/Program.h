@@ -122,6 +122,11 @@ public:
     virtual std::unique_ptr<Listener> Listen() const = 0;
 
 protected:
+    // Waits for the started program's window, titled as the program, then
+    // for its frame to settle in its place; where it does not come, the
+    // test fails saying how the program and the desktop stand.
+    bool WindowShownAndSettled(std::chrono::seconds patience);
+
     Desktop* desktop_ = nullptr;
     std::unique_ptr<Process> process_;
     unsigned long window_ = 0;

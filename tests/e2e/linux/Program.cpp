@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -53,26 +52,8 @@ LinuxProgram::LinuxProgram(const std::vector<std::string>& environment, bool acc
     process_ = std::make_unique<Process>(TROMPILA_BINARY, settings);
     // A loaded machine starts the program, and its accessibility bus, in
     // seconds.
-    if (!WaitFor([&] { return (window_ = desktop_->FindWindow("TROMPILA")) != 0; }, windowPatience)) {
-        ADD_FAILURE() << "no window titled TROMPILA within " << windowPatience.count() << " s: " << process_->Story()
-                      << "\nthe desktop's windows: " << desktop_->ShownWindowTitles()
-                      << "; its window manager: " << desktop_->WindowManagerStory();
+    if (!WindowShownAndSettled(windowPatience))
         return;
-    }
-    // The window manager frames the window and the program then puts the
-    // frame in its place: the client area settles after the window maps.
-    Point settled{-1, -1};
-    if (!WaitFor([&] {
-            const Point now = Origin();
-            const bool still = now.x == settled.x && now.y == settled.y &&
-                               desktop_->CardinalProperty(window_, "_NET_FRAME_EXTENTS").size() == 4;
-            settled = now;
-            std::this_thread::sleep_for(100ms);
-            return still;
-        })) {
-        ADD_FAILURE() << "the framed window never settled";
-        return;
-    }
     if (accessible_ && !WaitFor([&] { return Find("push button", facts::captions::quit).has_value(); }, 20s)) {
         ADD_FAILURE() << "the window never told the accessibility bus about itself";
         return;

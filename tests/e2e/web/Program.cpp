@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -77,29 +75,9 @@ PageProgram::PageProgram()
                                              "TROMPILA_PROBE_OUT=" + out,
                                          },
                                          false, std::vector<std::string>{PAGE_PROBE});
-    if (!WaitFor([&] { return (window_ = desktop_->FindWindow(facts::title)) != 0 || !process_->Running(); },
-                 windowPatience) ||
-        window_ == 0) {
-        ADD_FAILURE() << "no window titled " << facts::title << " within " << windowPatience.count()
-                      << " s: " << process_->Story() << "\nthe desktop's windows: " << desktop_->ShownWindowTitles()
-                      << "; its window manager: " << desktop_->WindowManagerStory();
+    // The page is ready once a screen reader finds Quitter on it.
+    if (!WindowShownAndSettled(windowPatience))
         return;
-    }
-    // The window manager frames the window and the browser then puts the
-    // frame in its place; the page is ready once a screen reader finds
-    // Quitter on it.
-    Point settled{-1, -1};
-    if (!WaitFor([&] {
-            const Point now = desktop_->ClientOrigin(window_);
-            const bool still = now.x == settled.x && now.y == settled.y &&
-                               desktop_->CardinalProperty(window_, "_NET_FRAME_EXTENTS").size() == 4;
-            settled = now;
-            std::this_thread::sleep_for(100ms);
-            return still;
-        })) {
-        ADD_FAILURE() << "the framed window never settled";
-        return;
-    }
     if (!WaitFor([&] { return FindNode("button", facts::captions::quit).has_value(); }, answerPatience)) {
         ADD_FAILURE() << "the page never showed Quitter to a screen reader: " << process_->Story();
         return;
