@@ -234,11 +234,15 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
     Click(facts::captions::newList);
     ASSERT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == true; }));
     ASSERT_TRUE(WaitFor([&] { return CellColors() == std::vector<Rgb>(10, white); }));
+    // A stroke pixel a digit at the least, of the two digits the smallest
+    // number (11) has: a number drawn in the theme's light text has none.
+    constexpr int fewestDigits = 2;
     for (int cell = 0; cell < 10; ++cell)
-        EXPECT_GT(DarkPixelsIn(cell), 20) << "the number in white cell " << cell << " is not dark";
+        EXPECT_GE(DarkStrokePixels(cell, white), fewestDigits) << "the number in white cell " << cell << " is not dark";
     for (int swatch = 0; swatch < 5; ++swatch) {
         Paint(swatch, swatch);
-        EXPECT_GT(DarkPixelsIn(swatch), 20) << "the number on swatch color " << swatch << " is not dark";
+        EXPECT_GE(DarkStrokePixels(swatch, swatchColors[static_cast<std::size_t>(swatch)]), fewestDigits)
+            << "the number on swatch color " << swatch << " is not dark";
     }
     // the swatches and the painted cells show the exercise's own colors
     EXPECT_EQ(CellColors(Program().SwatchPlaces()), swatchColors);
@@ -247,16 +251,17 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
               std::vector<Rgb>(swatchColors.begin(), swatchColors.begin() + 5));
 }
 
-int ProgramTest::DarkPixelsIn(int cell) const
+int ProgramTest::DarkStrokePixels(int cell, const Rgb& paint) const
 {
     const Screenshot shot = Screen().Capture();
     const Rect r = Program().CellPlaces().at(static_cast<std::size_t>(cell));
     const int frame = Program().Scaled(4);
+    const double paintLuminance = Luminance(paint);
     int dark = 0;
     for (int y = r.top + frame; y < r.top + r.height - frame; ++y)
         for (int x = r.left + frame; x < r.left + r.width - frame; ++x) {
             const Rgb p = shot.At(x, y);
-            dark += std::max({p.r, p.g, p.b}) < 100 ? 1 : 0;
+            dark += Luminance(p) < paintLuminance && Contrast(p, paint) >= seenContrast ? 1 : 0;
         }
     return dark;
 }

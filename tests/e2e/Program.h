@@ -209,8 +209,11 @@ protected:
     // the numbers stay dark on their white and colored cells, the swatches
     // and the paint keep the exercise's colors.
     void TheNumbersStayDarkOnTheirPaint();
-    // Pixels of a cell's inside, away from its frame, darker than mid grey.
-    int DarkPixelsIn(int cell) const;
+    // The strokes of a cell's number as drawn on its paint: the pixels of
+    // the cell's inside, away from its frame, darker than the paint by a
+    // contrast that is seen. Every digit has some, whatever its shape and
+    // however it falls on the pixels; a number drawn light has none.
+    int DarkStrokePixels(int cell, const Rgb& paint) const;
 
     std::unique_ptr<ProgramUnderTest> program_;
     KeyboardPupil pupil_{[this](const std::vector<std::string>& keys) { Screen().Keys(keys); },

@@ -117,7 +117,7 @@ TEST_F(ProgramTest, AWrongAnswerIsCorrectedAfterOkInABoxCaptionedWithThePrograms
     EXPECT_EQ(box->text, correction);
     EXPECT_EQ(box->caption, "trompila");
     EXPECT_EQ(box->button, facts::captions::ok);
-    const std::string read = ReadText(Screen().Capture(), box->textArea);
+    const std::string read = ClosestReading(Screen().Capture(), box->textArea, correction);
     EXPECT_LE(Distance(read, correction), 3U) << "the box reads \"" << read << "\"";
     // While the box is open the window takes no click and nothing changes
     // (cells 0 and 5, at the left, are not under the box).
@@ -193,7 +193,7 @@ TEST_F(ProgramTest, AHintByTheScreensRightEdgeShowsWhole)
     ASSERT_TRUE(tip) << "no tool tip reading \"" << swatchHint << '"';
     EXPECT_GE(tip->left, 0);
     EXPECT_LE(tip->left + tip->width, screenWidth) << "the hint passes the screen's right edge";
-    const std::string read = ReadText(Screen().Capture(), *tip);
+    const std::string read = ClosestReading(Screen().Capture(), *tip, swatchHint);
     EXPECT_LE(Distance(read, swatchHint), 3U) << "the hint reads \"" << read << '"';
     EXPECT_LE(Distance(read.substr(read.size() - std::min<std::size_t>(read.size(), 8)), "utiliser"), 1U)
         << "the hint reads \"" << read << "\", not to its last word";

@@ -33,22 +33,27 @@ void Screenshot::SavePpm(const std::string& path) const
         out << static_cast<char>(p.r) << static_cast<char>(p.g) << static_cast<char>(p.b);
 }
 
+double Luminance(const Rgb& c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(const Rgb& a, const Rgb& b)
+{
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
 int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect& area)
 {
-    const auto luminance = [](const Rgb& c) {
-        const auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-    };
-    constexpr double seen = 3;
     int changed = 0;
     for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            const double a = luminance(before.At(x, y)), b = luminance(after.At(x, y));
-            changed += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= seen ? 1 : 0;
-        }
+        for (int x = area.left; x < area.left + area.width; ++x)
+            changed += Contrast(before.At(x, y), after.At(x, y)) >= seenContrast ? 1 : 0;
     return changed;
 }
 
@@ -116,6 +121,22 @@ std::string ReadText(const Screenshot& shot, const Rect& line, const std::string
     const auto first = text.find_first_not_of(" \n\f\r\t");
     const auto last = text.find_last_not_of(" \n\f\r\t");
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::string& expected,
+                           const std::string& allowed)
+{
+    std::string best;
+    bool first = true;
+    for (const int height : {0, 150, 200}) {
+        std::string read = ReadText(shot, line, allowed, height);
+        if (first || Distance(read, expected) < Distance(best, expected))
+            best = std::move(read);
+        first = false;
+        if (best == expected)
+            break;
+    }
+    return best;
 }
 
 }  // namespace e2e

@@ -38,9 +38,15 @@ private:
     std::vector<Rgb> pixels_;
 };
 
+// A color's relative luminance, and the contrast of two colors, as WCAG
+// reckons them; seenContrast is its least for what must be seen (a focus
+// ring, the strokes of a glyph).
+double Luminance(const Rgb& color);
+double Contrast(const Rgb& a, const Rgb& b);
+constexpr double seenContrast = 3;
+
 // The pixels of an area of the screen that change from one picture to the
-// next with a contrast of at least 3:1 (WCAG's, for what must be seen,
-// such as a focus ring).
+// next with a contrast that is seen.
 int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect& area);
 
 // The text that OCR (tesseract, in French) reads in one line of the
@@ -52,5 +58,13 @@ int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect&
 std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0);
 // How many characters (bytes) must change to turn one text into the other.
 std::size_t Distance(const std::string& a, const std::string& b);
+// OCR misreads a glyph now and then, and differently at each size it reads
+// a line at (the touching "lt" of the program's face reads "h" or "fi" at
+// one size and "lt" at the next, as the glyphs fall on the pixels); a glyph
+// that is missing or cut is missing at every size. The reading closest to
+// what the line must say, of three sizes, the first exact one ending the
+// search.
+std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::string& expected,
+                           const std::string& allowed = "");
 
 }  // namespace e2e

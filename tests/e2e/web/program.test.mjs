@@ -11,7 +11,7 @@ import {
   cellColors, closeBrowser, colors, facts, newExercise, open, pageUrl, paint, shown, swatchWords,
 } from './program.mjs';
 import {
-  assertInstructionWhole, contrast, decodePng, distance, instructionOnScreen, readText, rightmostInk,
+  assertInstructionWhole, closestReading, contrast, decodePng, distance, instructionOnScreen, rightmostInk,
 } from './screen.mjs';
 
 after(closeBrowser);
@@ -148,9 +148,8 @@ for (const { scale, dark } of [{ scale: 1, dark: false }, { scale: 1.5, dark: fa
         const cells = await (await shown(tab)).cells.all();
         for (const [i, cell] of cells.entries()) {
           const inside = box(await cell.boundingBox(), 3);
-          const readings = [0, 80].map((height) => readText(picture, inside, '0123456789', height));
-          assert.ok(readings.some((digits) => distance(digits, String(numbers[i])) <= 1),
-            `cell ${i + 1} reads ${readings.map((digits) => `"${digits}"`).join(' and ')}, not ${numbers[i]}`);
+          const digits = closestReading(picture, inside, String(numbers[i]), '0123456789');
+          assert.ok(distance(digits, String(numbers[i])) <= 1, `cell ${i + 1} reads "${digits}", not ${numbers[i]}`);
           assert.ok(rightmostInk(picture, inside) < inside.x + inside.width - 2 * scale, `cell ${i + 1} is cut`);
         }
         if (dark) {
@@ -185,9 +184,8 @@ for (const dark of [false, true]) {
         const r = await cell.boundingBox();
         const inside = { x: Math.round(r.x + 3), y: Math.round(r.y + 3), width: Math.round(r.width - 6),
           height: Math.round(r.height - 6) };
-        const readings = [0, 80].map((height) => readText(picture, inside, '0123456789', height));
-        assert.ok(readings.some((digits) => distance(digits, String(numbers[i])) <= 1),
-          `cell ${i + 1}, ${words[i]}, reads ${readings.map((digits) => `"${digits}"`).join(' and ')}, not ${numbers[i]}`);
+        const digits = closestReading(picture, inside, String(numbers[i]), '0123456789');
+        assert.ok(distance(digits, String(numbers[i])) <= 1, `cell ${i + 1}, ${words[i]}, reads "${digits}", not ${numbers[i]}`);
       }
     }));
   });

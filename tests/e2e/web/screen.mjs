@@ -104,6 +104,23 @@ export function readText(picture, box, allowed = '', height = 0) {
   }
 }
 
+// OCR misreads a glyph now and then, and differently at each size it reads
+// a line at (the touching "lt" of the program's face reads "h" or "fi" at
+// one size and "lt" at the next, as the glyphs fall on the pixels); a glyph
+// that is missing or cut is missing at every size. The reading closest to
+// what the line must say, of READING_HEIGHTS, the first exact one ending
+// the search.
+export const READING_HEIGHTS = [0, 150, 200];
+export function closestReading(picture, box, expected, allowed = '') {
+  let best = null;
+  for (const height of READING_HEIGHTS) {
+    const read = readText(picture, box, allowed, height);
+    if (best === null || distance(read, expected) < distance(best, expected)) best = read;
+    if (read === expected) break;
+  }
+  return best;
+}
+
 // How many characters must change to turn one text into the other.
 export function distance(a, b) {
   const row = Array.from({ length: b.length + 1 }, (_, j) => j);
@@ -161,7 +178,7 @@ export async function instructionOnScreen(tab, picture) {
   const background = picture.at(line.x + line.width + 2, line.y);
   return {
     text: place.text,
-    words: readText(picture, line).replace(/\.$/, ''),
+    words: closestReading(picture, line, place.text.replace(/\.$/, '')).replace(/\.$/, ''),
     stopInk: inkCount(picture, stop, background),
     inkPastTheEnd: inkCount(picture, { x: line.x + line.width + 1, y: line.y, width: Math.ceil(8 * place.scale),
       height: line.height }, background),

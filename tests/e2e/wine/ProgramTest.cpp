@@ -111,17 +111,9 @@ TEST_F(WindowsProgramTest, TheNumbersReadBackAtTheirSizeForTheDensity)
                     bottom = std::max(bottom, y);
                 }
         EXPECT_NEAR(bottom - top + 1, 13.0 * Dpi() / 96, 1.5) << "the digits' height in pixels";
-        // Every digit is there; OCR may mistake one for another now and
-        // then. Read at two sizes: a digit misread at one is read right at
-        // the other, while a missing one is missing at both.
-        std::string readings;
-        bool whole = false;
-        for (const int height : {0, 80}) {
-            const std::string read = ReadText(shot, inside, "0123456789", height);
-            readings += " \"" + read + "\"";
-            whole = whole || (read.size() == cell.text.size() && Distance(read, cell.text) <= 1);
-        }
-        EXPECT_TRUE(whole) << "read" << readings;
+        // Every digit is there.
+        const std::string read = ClosestReading(shot, inside, cell.text, "0123456789");
+        EXPECT_TRUE(read.size() == cell.text.size() && Distance(read, cell.text) <= 1) << "read \"" << read << '"';
     }
 }
 
@@ -154,7 +146,7 @@ TEST_F(WindowsProgramTest, TheInstructionIsDrawnWholeInEveryNewExercise)
                 line = instructionLine();
                 if (!line)
                     return false;
-                read = withoutStop(ReadText(Screen().Capture(), line->place));
+                read = withoutStop(ClosestReading(Screen().Capture(), line->place, withoutStop(line->text)));
                 return read.ends_with("fois");
             },
             3s);
