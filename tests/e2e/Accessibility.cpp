@@ -208,60 +208,69 @@ bool Desktop::DoAction(pid_t pid, const std::string& role, const std::string& na
 // it meets. So it only keeps what arrived, and asks the bus nothing: a
 // call made from there leaked libatspi's answer (a sanitized run found
 // it). Heard asks for the roles and names afterwards.
-Desktop::Announcements::Announcements()
+Desktop::Events::Events(std::vector<std::string> kinds) : kinds_(std::move(kinds))
 {
     listener_ = atspi_event_listener_new(
         [](AtspiEvent* event, void* self) {
             const gchar* carried =
                 G_VALUE_HOLDS_STRING(&event->any_data) ? g_value_get_string(&event->any_data) : nullptr;
-            static_cast<std::vector<Arrived>*>(self)->push_back(
-                {g_object_ref(event->source), carried != nullptr ? carried : ""});
+            static_cast<std::vector<Arrived>*>(self)->push_back({g_object_ref(event->source),
+                                                                 event->type != nullptr ? event->type : "",
+                                                                 carried != nullptr ? carried : "", event->detail1});
             g_boxed_free(ATSPI_TYPE_EVENT, event);
         },
         &arrived_, nullptr);
-    GError* error = nullptr;
-    atspi_event_listener_register(static_cast<AtspiEventListener*>(listener_), "object:property-change:accessible-name",
-                                  &error);
-    g_clear_error(&error);
+    for (const std::string& kind : kinds_) {
+        GError* error = nullptr;
+        atspi_event_listener_register(static_cast<AtspiEventListener*>(listener_), kind.c_str(), &error);
+        g_clear_error(&error);
+    }
 }
 
-Desktop::Announcements::~Announcements()
+Desktop::Events::~Events()
 {
-    GError* error = nullptr;
-    atspi_event_listener_deregister(static_cast<AtspiEventListener*>(listener_),
-                                    "object:property-change:accessible-name", &error);
-    g_clear_error(&error);
+    for (const std::string& kind : kinds_) {
+        GError* error = nullptr;
+        atspi_event_listener_deregister(static_cast<AtspiEventListener*>(listener_), kind.c_str(), &error);
+        g_clear_error(&error);
+    }
     g_object_unref(listener_);
     for (const Arrived& arrived : arrived_)
         g_object_unref(arrived.node);
+}
+
+std::vector<Desktop::Events::Event> Desktop::Events::Heard()
+{
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    std::vector<Event> heard;
+    for (const Arrived& arrived : std::exchange(arrived_, {})) {
+        auto* node = static_cast<AtspiAccessible*>(arrived.node);
+        Event event{"", "", arrived.kind, arrived.carried, arrived.detail};
+        GError* error = nullptr;
+        if (gchar* role = atspi_accessible_get_role_name(node, &error)) {
+            event.role = role;
+            g_free(role);
+        }
+        g_clear_error(&error);
+        if (gchar* name = atspi_accessible_get_name(node, &error)) {
+            event.name = name;
+            g_free(name);
+        }
+        g_clear_error(&error);
+        heard.push_back(std::move(event));
+        g_object_unref(node);
+    }
+    return heard;
 }
 
 // Each arrived event as "role: name", the new name as the event carried it
 // or else as the node has it now.
 std::vector<std::string> Desktop::Announcements::Heard()
 {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
     std::vector<std::string> heard;
-    for (const Arrived& arrived : std::exchange(arrived_, {})) {
-        auto* node = static_cast<AtspiAccessible*>(arrived.node);
-        GError* error = nullptr;
-        std::string role;
-        if (gchar* name = atspi_accessible_get_role_name(node, &error)) {
-            role = name;
-            g_free(name);
-        }
-        g_clear_error(&error);
-        std::string name = arrived.carried;
-        if (name.empty())
-            if (gchar* now = atspi_accessible_get_name(node, &error)) {
-                name = now;
-                g_free(now);
-            }
-        g_clear_error(&error);
-        heard.push_back(role + ": " + name);
-        g_object_unref(node);
-    }
+    for (const Events::Event& event : events_.Heard())
+        heard.push_back(event.role + ": " + (event.carried.empty() ? event.name : event.carried));
     return heard;
 }
 

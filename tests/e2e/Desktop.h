@@ -116,28 +116,48 @@ public:
     // then does is for the caller to read back.
     bool DoAction(pid_t pid, const std::string& role, const std::string& name, const std::string& action) const;
 
+    // What a screen reader is told while it listens: the events of the
+    // kinds given ("object:state-changed:checked", ...), from any program
+    // of the desktop, in the order they arrive.
+    class Events {
+    public:
+        explicit Events(std::vector<std::string> kinds);
+        ~Events();
+        Events(const Events&) = delete;
+        Events& operator=(const Events&) = delete;
+        struct Event {
+            std::string role, name;  // of its node, once arrived
+            std::string kind;        // "object:state-changed:checked"
+            std::string carried;     // the text it carried, if any
+            int detail = 0;          // its first number: a state's new value
+        };
+        // Takes what has arrived.
+        std::vector<Event> Heard();
+
+    private:
+        // An event as it arrived: its node (a reference held) and what it
+        // carried.
+        struct Arrived {
+            void* node;
+            std::string kind, carried;
+            int detail;
+        };
+
+        std::vector<std::string> kinds_;
+        void* listener_ = nullptr;
+        std::vector<Arrived> arrived_;
+    };
+
     // What a screen reader hears announced while it lives: the new names of
     // the nodes whose name changes, with their roles.
     class Announcements {
     public:
-        Announcements();
-        ~Announcements();
-        Announcements(const Announcements&) = delete;
-        Announcements& operator=(const Announcements&) = delete;
         // Takes what has arrived; "role: name" each, where a name the event
         // did not carry is the node's name now.
         std::vector<std::string> Heard();
 
     private:
-        // An event as it arrived: its node (a reference held) and the name
-        // it carried, if any.
-        struct Arrived {
-            void* node;
-            std::string carried;
-        };
-
-        void* listener_ = nullptr;
-        std::vector<Arrived> arrived_;
+        Events events_{{"object:property-change:accessible-name"}};
     };
 
 private:

@@ -62,9 +62,12 @@ void TellDescriptionChanged(QWidget* widget)
          Text(widget, QAccessible::Description));
 }
 
+// Visible is the widget's own word, whatever its window's: shown while the
+// window is still being made, it is visible, and showing once the window
+// shows.
 void TellVisibleChanged(QWidget* widget)
 {
-    Send(widget, QStringLiteral("StateChanged"), QStringLiteral("visible"), widget->isVisible() ? 1 : 0, 0);
+    Send(widget, QStringLiteral("StateChanged"), QStringLiteral("visible"), widget->isHidden() ? 0 : 1, 0);
 }
 
 }  // namespace vcl

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <thread>
 
@@ -60,6 +62,68 @@ TEST_F(LinuxProgramTest, AScreenReadersPressOnAHiddenOrBlockedButtonDoesNothing)
 
 // Two starts of the program a moment apart, as a pupil would start it on
 // two days: the exercises differ.
+// A screen reader keeps its own copy of each control's states, kept up by
+// the state-changed events as they arrive (Orca reads a control's states
+// from it, and finds a control shown again but never told visible "not
+// showing and visible"): each event must carry the state the control is
+// in. Listened to from before the program starts, as a screen reader
+// already running listens.
+class StatesAsTheyArriveTest : public LinuxProgramTest {
+protected:
+    void SetUp() override
+    {
+        Desktop::Get();
+        events_ = std::make_unique<Desktop::Events>(std::vector<std::string>{visible, showing, checked});
+        LinuxProgramTest::SetUp();
+    }
+    // What the screen reader was last told of a state of the control so
+    // called; -1 where it was told nothing.
+    int Told(const std::string& name, const std::string& kind)
+    {
+        for (const Desktop::Events::Event& event : events_->Heard())
+            told_[event.name][event.kind] = event.detail;
+        const auto control = told_.find(name);
+        if (control == told_.end())
+            return -1;
+        const auto state = control->second.find(kind);
+        return state == control->second.end() ? -1 : state->second;
+    }
+
+    static constexpr const char* visible = "object:state-changed:visible";
+    static constexpr const char* showing = "object:state-changed:showing";
+    static constexpr const char* checked = "object:state-changed:checked";
+    std::unique_ptr<Desktop::Events> events_;
+    std::map<std::string, std::map<std::string, int>> told_;
+};
+
+TEST_F(StatesAsTheyArriveTest, EachStateChangeCarriesTheControlsNewState)
+{
+    // While the window was made, before it showed: no control it shows was
+    // said to be invisible; Contrôler, hidden, may be.
+    for (const std::string& name : {facts::captions::newList, facts::captions::quit, facts::emptyCell})
+        EXPECT_NE(Told(name, visible), 0) << name << " was told invisible";
+    for (const auto& [name, states] : told_) {
+        if (const auto state = states.find(visible); state != states.end() && state->second == 0) {
+            EXPECT_EQ(name, facts::captions::check) << name << " was told invisible";
+        }
+    }
+
+    NewExercise();
+    EXPECT_TRUE(WaitFor([&] {
+        return Told(facts::captions::check, showing) == 1 && Told(facts::captions::check, visible) == 1;
+    })) << "Contrôler, shown again, told showing "
+        << Told(facts::captions::check, showing) << " and visible " << Told(facts::captions::check, visible);
+
+    const std::vector<Rect> swatches = Program().SwatchPlaces();
+    for (const std::size_t swatch : {1U, 0U}) {
+        const std::string& word = swatchWords.at(swatch);
+        Click(swatches.at(swatch));
+        EXPECT_TRUE(WaitFor([&] { return Told(word, checked) == 1; }))
+            << "the swatch " << word << ", chosen, told checked " << Told(word, checked);
+    }
+    EXPECT_EQ(Told(swatchWords.at(1), checked), 0) << "the swatch chosen before is told it is no longer";
+}
+
 TEST_F(LinuxProgramTest, TwoStartsShowDifferentExercises)
 {
     const auto first = NewExercise();
