@@ -17,12 +17,15 @@
 //                            screen reader does; prints "pressed HWND" and
 //                            ends with 0, or ends with 1 if none took it
 //   window_probe events FILE until killed, one line in FILE per change of
-//                            an accessible name, and per change of a live
-//                            region (said politely by screen readers),
-//                            announced by another program, after a first
-//                            line "ready":
+//                            an accessible name, per change of a live
+//                            region (said politely by screen readers) and
+//                            per change of an accessible state, announced
+//                            by another program, after a first line
+//                            "ready"; the state is read as the event
+//                            arrives, as a screen reader reads it:
 //     namechange HWND NAME
 //     liveregion HWND NAME
+//     statechange HWND STATE NAME
 //
 // Coordinates are the screen's. Only windows of other processes that are
 // visible or have a title are listed.
@@ -107,6 +110,23 @@ std::string NameOf(HWND hwnd)
     return name;
 }
 
+// The accessible object's state (MSAA's STATE_SYSTEM_ flags), or -1.
+long StateOf(HWND hwnd)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr)
+        return -1;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT state{};
+    object->get_accState(self, &state);
+    object->Release();
+    return state.vt == VT_I4 ? state.lVal : -1L;
+}
+
 BOOL CALLBACK PrintAccessible(HWND hwnd, LPARAM)
 {
     IAccessible* object = nullptr;
@@ -188,8 +208,11 @@ void CALLBACK OnChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG 
 {
     if (object != OBJID_CLIENT || child != CHILDID_SELF)
         return;
-    std::fprintf(events, "%s %p %s\n", event == EVENT_OBJECT_LIVEREGIONCHANGED ? "liveregion" : "namechange",
-                 static_cast<void*>(hwnd), NameOf(hwnd).c_str());
+    if (event == EVENT_OBJECT_STATECHANGE)
+        std::fprintf(events, "statechange %p %ld %s\n", static_cast<void*>(hwnd), StateOf(hwnd), NameOf(hwnd).c_str());
+    else
+        std::fprintf(events, "%s %p %s\n", event == EVENT_OBJECT_LIVEREGIONCHANGED ? "liveregion" : "namechange",
+                     static_cast<void*>(hwnd), NameOf(hwnd).c_str());
     std::fflush(events);
 }
 
@@ -198,7 +221,7 @@ int WatchNameChanges(const wchar_t* path)
     events = _wfopen(path, L"wb");
     if (events == nullptr)
         return 1;
-    for (const DWORD event : {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED})
+    for (const DWORD event : {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_STATECHANGE})
         if (SetWinEventHook(event, event, nullptr, OnChange, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS) ==
             nullptr)
             return 1;

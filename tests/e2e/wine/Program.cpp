@@ -103,6 +103,17 @@ std::vector<std::pair<std::string, std::string>> WindowsProgram::NameChanges::Ev
     return heard;
 }
 
+std::vector<std::pair<long, std::string>> WindowsProgram::NameChanges::States() const
+{
+    std::vector<std::pair<long, std::string>> states;
+    for (const auto& [handle, stateAndName] : Events("statechange")) {
+        const auto space = stateAndName.find(' ');
+        states.emplace_back(std::atol(stateAndName.substr(0, space).c_str()),
+                            space == std::string::npos ? "" : stateAndName.substr(space + 1));
+    }
+    return states;
+}
+
 std::string WindowsProgram::NameChanges::MakePath()
 {
     char path[] = "/tmp/trompila-names-XXXXXX";

@@ -80,6 +80,10 @@ public:
         std::vector<std::pair<std::string, std::string>> Changes() const;
         // What the program's live regions have said so far, in order.
         std::vector<std::string> LiveRegions() const;
+        // The windows' changes of state told so far, each as a screen
+        // reader read it when the event arrived: the state (MSAA's flags)
+        // and the window's name.
+        std::vector<std::pair<long, std::string>> States() const;
 
     private:
         static std::string MakePath();

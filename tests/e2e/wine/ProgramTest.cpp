@@ -70,6 +70,40 @@ TEST_F(WindowsProgramTest, TheInstructionTheChoiceAndTheCorrectionLeaveTheProgra
     EXPECT_TRUE(saidSoFar(corrected));
 }
 
+// Each change of a swatch's checked state is told, and a screen reader
+// that reads the state as the event arrives reads the new one: the chosen
+// swatch checked, the one chosen before no longer. (Its read is a message
+// the program answers once its handler has returned, so the order of the
+// two within the handler cannot be heard here, as it can on Linux; whether
+// a control is visible, Windows reads from its window at each ask.)
+TEST_F(WindowsProgramTest, EachCheckedChangeCarriesTheSwatchsNewState)
+{
+    const auto listener = Windows().Listen();
+    const auto& events = static_cast<const WindowsProgram::NameChanges&>(*listener);
+    // The state the last change told of the window so named was read as.
+    const auto lastState = [&](const std::string& name) {
+        long state = -1;
+        for (const auto& [told, named] : events.States())
+            if (named == name)
+                state = told;
+        return state;
+    };
+    NewExercise();
+    const std::vector<Rect> swatches = Program().SwatchPlaces();
+    for (const std::size_t swatch : {1U, 0U}) {
+        const std::string& word = swatchWords.at(swatch);
+        Click(swatches.at(swatch));
+        long state = -1;
+        EXPECT_TRUE(WaitFor([&] {
+            state = lastState(word);
+            return state != -1 && (state & facts::msaa::checkedState) != 0;
+        })) << "the swatch "
+            << word << ", chosen, read as " << state;
+    }
+    EXPECT_EQ(lastState(swatchWords.at(1)) & facts::msaa::checkedState, 0)
+        << "the swatch chosen before is read as still checked";
+}
+
 // The X window carries the program's big icon, MAINICON, the picture with
 // the lime 6 that docks and openbox show. Which icon Windows' own title
 // bar shows (the small one, without the digit) is the widget tests' to
