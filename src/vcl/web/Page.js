@@ -30,7 +30,7 @@ var TrompilaPage = (function () {
   var elements = [null];  // by id; 0 is no element
   var queue = [];
   var wakeProgram = null;
-  var pendingAnnouncement = null;
+  var pendingAnnouncement = null, announceTimer = 0;
   var texts = {ok: 'OK', ended: 'The program has ended. Reload the page to start it again.', turn: ''};
   var fitting = true;
 
@@ -355,7 +355,7 @@ var TrompilaPage = (function () {
       var region = document.getElementById('announcer');
       if (pendingAnnouncement === null) {
         region.textContent = '';
-        setTimeout(function () {
+        announceTimer = setTimeout(function () {
           region.textContent = pendingAnnouncement;
           page.announced.push(pendingAnnouncement);
           pendingAnnouncement = null;
@@ -385,7 +385,10 @@ var TrompilaPage = (function () {
       box.dataset.shown = String(Number(box.dataset.shown || 0) + 1);  // each box told apart, for tests
       hideTip();
       // What the live region said before is not said again as the box
-      // leaves the page to screen readers once more.
+      // leaves the page to screen readers once more, and what it was about
+      // to say is not said over the box.
+      clearTimeout(announceTimer);
+      pendingAnnouncement = null;
       document.getElementById('announcer').textContent = '';
       box.showModal();
       box.querySelector('button').focus();

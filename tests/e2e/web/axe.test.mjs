@@ -33,7 +33,7 @@ describe('axe-core', () => {
           await newExercise(tab);
           assert.deepEqual(await violations(tab), [], 'with an exercise');
           await tab.getByRole('button', { name: facts.captions.check }).click();
-          await tab.getByRole('dialog').waitFor();
+          await tab.getByRole('alertdialog').waitFor();
           assert.deepEqual(await violations(tab), [], 'with the box open');
           assert.deepEqual(program.seen.errors, []);
         } finally {

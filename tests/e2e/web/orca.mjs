@@ -37,10 +37,10 @@ function utterance(line) {
 }
 
 // Whether one of the utterances is the text, with or without the full stop
-// Orca puts at the end of what it reads.
+// Orca puts at the end of what it reads; or, given a test, passes it.
 export function heard(said, text) {
   const bare = (words) => words.replace(/\.$/, '');
-  return said.some((s) => bare(s) === bare(text));
+  return said.some((s) => (typeof text === 'function' ? text(bare(s)) : bare(s) === bare(text)));
 }
 
 export class Desktop {
@@ -95,8 +95,9 @@ export class Desktop {
     return lines.map(utterance).filter((said) => said !== null);
   }
 
-  // What Orca has said since the last call, once it has said until (where
-  // given) and then been quiet for a moment; a few seconds at most.
+  // What Orca has said since the last call, once it has said until (a
+  // text or a test of an utterance, where given) and then been quiet for a
+  // moment; a few seconds at most.
   async said(untilText = '') {
     const said = [];
     const start = Date.now();

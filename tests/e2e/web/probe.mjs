@@ -56,8 +56,10 @@ function end(status) {
   process.exit(status);
 }
 
-// The roles a screen reader takes as holding what it reads.
+// The roles a screen reader takes as holding what it reads; the message
+// box, an alert dialog, is told as the backends' one word for it.
 const holders = new Set(['dialog', 'alertdialog', 'button', 'radio', 'tooltip', 'heading', 'status']);
+const sharedRole = (role) => (role === 'alertdialog' ? 'dialog' : role);
 
 const options = launchOptions();
 const context = await chromium.launchPersistentContext(profile, {
@@ -105,7 +107,7 @@ async function nodes() {
   const byId = new Map(tree.map((node) => [node.nodeId, node]));
   const within = (node) => {
     for (let up = byId.get(node.parentId); up; up = byId.get(up.parentId))
-      if (!up.ignored && holders.has(up.role?.value)) return up.role.value;
+      if (!up.ignored && holders.has(up.role?.value)) return sharedRole(up.role.value);
     return '';
   };
   const metrics = await page.evaluate(() => [window.outerWidth - window.innerWidth, window.outerHeight - window.innerHeight]);
@@ -123,7 +125,7 @@ async function nodes() {
       .filter(Boolean).join(',');
     const box = bounds.get(node.backendDOMNodeId) || [0, 0, 0, 0];
     const name = String(node.name?.value ?? '').replace(/[\t\n]/g, ' ');
-    lines.push([node.role.value, name, states, ...box.map(Math.round), within(node)].join('\t'));
+    lines.push([sharedRole(node.role.value), name, states, ...box.map(Math.round), within(node)].join('\t'));
   }
   // Under the modal box a screen reader reaches only the box; the mouse
   // still finds the window's controls where they are.

@@ -95,10 +95,49 @@ describe('the page is the window', () => {
       assert.match(snapshot, new RegExp(`button "${caption}"`));
   }));
 
+  // What the live region says, a screen reader reads about as it hears
+  // it: the new list's Contrôler is shown by then, the chosen swatch
+  // checked and the one chosen before no longer.
+  it('says each change once the page shows it', () => withPage({}, async (tab) => {
+    await tab.evaluate((check) => {
+      window.statesHeard = [];
+      const region = document.getElementById('announcer');
+      new MutationObserver(() => {
+        if (!region.textContent) return;
+        const checked = [...document.querySelectorAll('[role=radio][aria-checked=true]')].map((r) => r.getAttribute('aria-label'));
+        const button = [...document.querySelectorAll('.window button')].find((b) => b.textContent === check);
+        window.statesHeard.push({ said: region.textContent, checked, checkShown: Boolean(button && !button.hidden) });
+      }).observe(region, { childList: true, characterData: true, subtree: true });
+    }, facts.captions.check);
+    const { instruction } = await newExercise(tab);
+    const heard = async (said) => {
+      await tab.waitForFunction((text) => window.statesHeard.some((h) => h.said === text), said);
+      return (await tab.evaluate(() => window.statesHeard)).find((h) => h.said === said);
+    };
+    assert.ok((await heard(instruction)).checkShown, 'Contrôler is shown as the instruction is said');
+    for (const { word, choice } of [facts.swatches[1], facts.swatches[0]]) {
+      await tab.getByRole('radio', { name: word, exact: true }).click();
+      assert.deepEqual((await heard(choice)).checked, [word], `only ${word} is checked as "${choice}" is said`);
+    }
+  }));
+
+  // A choice and Contrôler pressed within the moment an announcement
+  // waits: the box opens, and the choice is not said over it.
+  it('says nothing over the open box', () => withPage({}, async (tab) => {
+    await newExercise(tab);
+    await tab.evaluate((names) => {
+      document.querySelector(`[role=radio][aria-label="${names.swatch}"]`).click();
+      [...document.querySelectorAll('.window button')].find((b) => b.textContent === names.check).click();
+    }, { swatch: swatchWords[0], check: facts.captions.check });
+    await tab.getByRole('alertdialog').waitFor();
+    await tab.waitForTimeout(300);
+    assert.equal(await tab.locator('#announcer').textContent(), '', 'the live region is quiet while the box is open');
+  }));
+
   it('lets nothing in the window react while the box is open', () => withPage({}, async (tab) => {
     const before = await newExercise(tab);
     await tab.getByRole('button', { name: facts.captions.check }).click();
-    const box = tab.getByRole('dialog');
+    const box = tab.getByRole('alertdialog');
     await box.waitFor();
     const colorsUnder = await cellColors(tab);
     // The mouse and the keyboard, which the box holds back, and scripted

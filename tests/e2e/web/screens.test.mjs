@@ -160,7 +160,7 @@ for (const screen of screens.filter((s) => s.hasTouch && s.fits).slice(0, 2)) {
         await tap(tab, cells.nth(i));
       }
       await tap(tab, tab.getByRole('button', { name: facts.captions.check }));
-      const box = tab.getByRole('dialog');
+      const box = tab.getByRole('alertdialog');
       await box.waitFor();
       assert.equal(await box.locator('.text').textContent(), bravo);
       await tap(tab, box.getByRole('button', { name: facts.captions.ok }));
