@@ -77,7 +77,7 @@ std::size_t Distance(const std::string& a, const std::string& b)
 // The line is turned grey, framed with its own background and enlarged
 // smoothly (bilinear) to about 120 pixels, which suits tesseract's reading
 // of screen text.
-std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed, int height)
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed, int height, bool word)
 {
     const int enlarge =
         height > 0 ? std::max(1, height / std::max(line.height, 1)) : std::clamp(120 / std::max(line.height, 1), 2, 4);
@@ -112,7 +112,7 @@ std::string ReadText(const Screenshot& shot, const Rect& line, const std::string
                 out.put(static_cast<char>(static_cast<int>(
                     framed((x + 0.5) / enlarge - 0.5 - frame, (y + 0.5) / enlarge - 0.5 - frame) + 0.5)));
     }
-    std::string command = std::string("tesseract ") + path + " stdout -l fra --psm 7";
+    std::string command = std::string("tesseract ") + path + " stdout -l fra --psm " + (word ? "8" : "7");
     if (!allowed.empty())
         command += " -c tessedit_char_whitelist=" + allowed;
     command += " 2>/dev/null";
@@ -128,13 +128,17 @@ std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::
 {
     std::string best;
     bool first = true;
-    for (const int height : {0, 150, 200}) {
-        std::string read = ReadText(shot, line, allowed, height);
-        if (first || Distance(read, expected) < Distance(best, expected))
-            best = std::move(read);
-        first = false;
-        if (best == expected)
+    for (const bool word : {false, true}) {
+        if (word && allowed.empty())
             break;
+        for (const int height : {0, 150, 200}) {
+            std::string read = ReadText(shot, line, allowed, height, word);
+            if (read == expected)
+                return read;
+            if (first || Distance(read, expected) < Distance(best, expected))
+                best = std::move(read);
+            first = false;
+        }
     }
     return best;
 }

@@ -54,16 +54,20 @@ int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect&
 // the characters it may see (digits, say). Spaces at either end are cut.
 // The line is brought to about 120 pixels high, which suits tesseract, or
 // to height where one is given (reading again at another size tells a
-// misread glyph from a missing one).
-std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0);
+// misread glyph from a missing one). A word (a number) is read as a line,
+// or as one word where word is true.
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0,
+                     bool word = false);
 // How many characters (bytes) must change to turn one text into the other.
 std::size_t Distance(const std::string& a, const std::string& b);
 // OCR misreads a glyph now and then, and differently at each size it reads
 // a line at (the touching "lt" of the program's face reads "h" or "fi" at
-// one size and "lt" at the next, as the glyphs fall on the pixels); a glyph
-// that is missing or cut is missing at every size. The reading closest to
-// what the line must say, of three sizes, the first exact one ending the
-// search.
+// one size and "lt" at the next, as the glyphs fall on the pixels), and in
+// each of its ways of reading a number (as a line, two 5s side by side may
+// read 9s at every size; as a word, a 1 may go unread); a glyph that is
+// missing or cut is missing in every reading. The reading closest to what
+// the line must say, of three sizes, a number's in both ways, the first
+// exact one ending the search.
 std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::string& expected,
                            const std::string& allowed = "");
 

@@ -73,8 +73,9 @@ export function rightmostInk(picture, box) {
 // characters it may see (digits read best with tesseract's English data).
 // The line is first brought to a height that tesseract reads well; height
 // chooses another (reading again at another size tells a misread glyph
-// from a missing one).
-export function readText(picture, box, allowed = '', height = 0) {
+// from a missing one). A word (a number) is read as a line, or as one
+// word where word is true.
+export function readText(picture, box, allowed = '', height = 0, word = false) {
   const frame = 6;
   const enlarge = height > 0 ? height / Math.max(box.height, 1)
     : Math.max(2, Math.min(4, Math.floor(120 / Math.max(box.height, 1))));
@@ -96,7 +97,7 @@ export function readText(picture, box, allowed = '', height = 0) {
   try {
     const file = join(folder, 'line.pgm');
     writeFileSync(file, Buffer.concat([Buffer.from(`P5\n${width} ${rows}\n255\n`), out]));
-    const options = ['stdout', '-l', allowed ? 'eng' : 'fra', '--psm', '7'];
+    const options = ['stdout', '-l', allowed ? 'eng' : 'fra', '--psm', word ? '8' : '7'];
     if (allowed) options.push('-c', 'tessedit_char_whitelist=' + allowed);
     return execFileSync('tesseract', [file, ...options], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
   } finally {
@@ -106,18 +107,21 @@ export function readText(picture, box, allowed = '', height = 0) {
 
 // OCR misreads a glyph now and then, and differently at each size it reads
 // a line at (the touching "lt" of the program's face reads "h" or "fi" at
-// one size and "lt" at the next, as the glyphs fall on the pixels); a glyph
-// that is missing or cut is missing at every size. The reading closest to
-// what the line must say, of READING_HEIGHTS, the first exact one ending
-// the search.
+// one size and "lt" at the next, as the glyphs fall on the pixels), and in
+// each of its ways of reading a number (as a line, two 5s side by side may
+// read 9s at every size; as a word, a 1 may go unread); a glyph that is
+// missing or cut is missing in every reading. The reading closest to what
+// the line must say, of READING_HEIGHTS, a number's in both ways, the
+// first exact one ending the search.
 export const READING_HEIGHTS = [0, 150, 200];
 export function closestReading(picture, box, expected, allowed = '') {
   let best = null;
-  for (const height of READING_HEIGHTS) {
-    const read = readText(picture, box, allowed, height);
-    if (best === null || distance(read, expected) < distance(best, expected)) best = read;
-    if (read === expected) break;
-  }
+  for (const word of allowed ? [false, true] : [false])
+    for (const height of READING_HEIGHTS) {
+      const read = readText(picture, box, allowed, height, word);
+      if (best === null || distance(read, expected) < distance(best, expected)) best = read;
+      if (read === expected) return read;
+    }
   return best;
 }
 
