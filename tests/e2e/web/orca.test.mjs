@@ -19,7 +19,6 @@ const choiceTexts = Object.fromEntries(facts.swatches.map(({ word, choice }) => 
 let desktop = null;
 const quoted = (said) => `Orca said: ${said.map((s) => `"${s}"`).join(' ')}; lately, with the keys: ` +
   desktop.history.slice(-40).map((s) => `"${s}"`).join(' ');
-const nouvelleListe = `${facts.captions.newList} push button`;
 // The page's stops in Tab's order while an exercise is open: Nouvelle
 // liste, the six swatches, the ten cells, Contrôler, Quitter.
 const firstSwatch = 1, firstCell = 7, controler = 17;
@@ -48,7 +47,7 @@ describe('the page heard through Orca', { timeout: 300000 }, () => {
     await desktop.keys(['Control_L']);
     let said = await desktop.keys(['KP_Enter']);
     for (let step = 0; step < controler && !said.some((s) => s.includes(facts.captions.newList)); ++step)
-      said = await desktop.keys(['shift+Tab'], (s) => s.includes(facts.captions.newList));
+      said = await desktop.keys(['shift+Tab']);
     assert.ok(said.some((s) => s.includes(facts.captions.newList)), `the focus on the page's first control. ${quoted(said)}`);
   });
   after(() => {
