@@ -60,8 +60,6 @@ TEST_F(LinuxProgramTest, AScreenReadersPressOnAHiddenOrBlockedButtonDoesNothing)
     EXPECT_TRUE(Program().Running().Running());
 }
 
-// Two starts of the program a moment apart, as a pupil would start it on
-// two days: the exercises differ.
 // A screen reader keeps its own copy of each control's states, kept up by
 // the state-changed events as they arrive (Orca reads a control's states
 // from it, and finds a control shown again but never told visible "not
@@ -124,6 +122,8 @@ TEST_F(StatesAsTheyArriveTest, EachStateChangeCarriesTheControlsNewState)
     EXPECT_EQ(Told(swatchWords.at(1), checked), 0) << "the swatch chosen before is told it is no longer";
 }
 
+// Two starts of the program a moment apart, as a pupil would start it on
+// two days: the exercises differ.
 TEST_F(LinuxProgramTest, TwoStartsShowDifferentExercises)
 {
     const auto first = NewExercise();
