@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/AnswerCheck.h"
 
+#include "exercise/ColorCodes.h"
 #include "exercise/ExerciseState.h"
 #include "vcl/Controls.h"
 
@@ -28,5 +29,5 @@ void CheckCell(std::uint8_t index)
 void ShowCorrectColor(std::uint8_t index)
 {
     TEdit* cell = numberCells[index];
-    cell->SetColor(ExpectedColor(cell->Tag()));
+    PaintWith(cell, ExpectedColor(cell->Tag()));
 }

@@ -35,7 +35,7 @@ String Word(TColorCode code)
 void ClearCells()
 {
     for (TEdit* cell : numberCells)
-        cell->SetColor(clWhite);
+        PaintWith(cell, clWhite);
     selectedColor = ccWhite;
     fm->Label2->SetCaption("Aucune");
 }

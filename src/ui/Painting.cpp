@@ -16,4 +16,4 @@ void SelectColor(TColorCode code, const String& text)
     fm->Label2->SetCaption(text);
 }
 
-void PaintCell(TEdit* cell) { cell->SetColor(ColorValue(selectedColor)); }
+void PaintCell(TEdit* cell) { PaintWith(cell, ColorValue(selectedColor)); }

@@ -100,6 +100,12 @@ TColor TControl::TextColor() const
 
 void TControl::UpdateColors() { peer_->SetColors(color_, TextColor()); }
 
+void TControl::SetMark(TMark mark)
+{
+    mark_ = mark;
+    peer_->SetMark(mark);
+}
+
 void TControl::SetAccessibleName(const String& name) { peer_->SetAccessibleName(name); }
 
 void TControl::SetAccessibleDescription(const String& description) { peer_->SetAccessibleDescription(description); }

@@ -58,6 +58,9 @@ public:
     void SetColor(TColor color);
     // The color text is drawn in over this control's background.
     TColor TextColor() const;
+    // The shape shown beside the color, in the text's color; none at first.
+    TMark Mark() const { return mark_; }
+    void SetMark(TMark mark);
 
     // A whole number the program may keep in the control; never shown.
     std::int32_t Tag() const { return tag_; }
@@ -156,6 +159,7 @@ private:
     TFont font_;
     bool parentFont_ = true;
     TColor color_;
+    TMark mark_ = TMark::None;
     String text_;
     std::int32_t tag_ = 0;
     int tabOrder_ = -1;

@@ -41,6 +41,12 @@ struct TFont {
     int EmPixels() const { return std::max(1, std::abs(Height)); }
 };
 
+// A shape a painted control shows beside its color, drawn in the color of
+// its text: what tells its paint from another without seeing hue. The
+// platform draws it (vcl/Marks.h); which goes with which paint is the
+// program's to say.
+enum class TMark { None, Cross, Triangle, Disc, Heart, Waves };
+
 enum class TCursor { crDefault, crArrow };
 
 // An icon named by the resource that holds its picture.

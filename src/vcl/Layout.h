@@ -36,6 +36,7 @@ struct TControlRow {
     const char* text;             // caption of labels and buttons, text of edit boxes
     const char* hint;             // nullptr: none
     std::optional<TColor> color;  // nullopt: the kind's default (labels take the window's)
+    TMark mark;                   // shown beside the color
     const TFont* font;            // nullptr: the window's
     bool readOnly;                // edit boxes only
     TCursor cursor;
@@ -76,6 +77,8 @@ void LoadLayout(Form& form, const TFormRow<Form>& window, std::span<const TContr
                     control->SetFont(*row.font);
                 if (row.color)
                     control->SetColor(*row.color);
+                if (row.mark != TMark::None)
+                    control->SetMark(row.mark);
                 control->SetBounds(row.left, row.top, row.width, row.height);
                 if constexpr (std::is_same_v<Control, TEdit>) {
                     control->SetText(row.text);

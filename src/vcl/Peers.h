@@ -102,6 +102,8 @@ public:
     virtual void SetText(const String& text) = 0;
     virtual void SetFont(const TFont& font) = 0;  // the font the control is drawn in
     virtual void SetColors(TColor background, TColor text) = 0;
+    // Drawn in the text's color, in the place vcl/Marks.h gives it.
+    virtual void SetMark(TMark mark) = 0;
     virtual void SetVisible(bool visible) = 0;  // a hidden control is disabled too: nothing may activate it
     virtual void SetReadOnly(bool readOnly) = 0;
     virtual void SetCursor(TCursor cursor) = 0;

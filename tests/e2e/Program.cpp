@@ -139,9 +139,33 @@ std::vector<Rgb> ProgramTest::CellColors(const std::vector<Rect>& cells) const
 {
     const Screenshot shot = Screen().Capture();
     std::vector<Rgb> colors;
-    for (const Rect& cell : cells)
-        colors.push_back(shot.At(cell.left + cell.width - Program().Scaled(8), cell.top + cell.height / 2));
+    for (const Rect& cell : cells) {
+        const Point spot = Spot(cell, facts::paintSpots::cell);
+        colors.push_back(shot.At(spot.x, spot.y));
+    }
     return colors;
+}
+
+std::vector<Rgb> ProgramTest::SwatchColors() const
+{
+    const Screenshot shot = Screen().Capture();
+    std::vector<Rgb> colors;
+    for (const Rect& swatch : Program().SwatchPlaces()) {
+        const Point spot = Spot(swatch, facts::paintSpots::swatch);
+        colors.push_back(shot.At(spot.x, spot.y));
+    }
+    return colors;
+}
+
+Rect ProgramTest::MarkSquare(const Rect& box, const facts::MarkSquare& square) const
+{
+    return {box.left + Program().Scaled(square.left), box.top + Program().Scaled(square.top),
+            Program().Scaled(square.side), Program().Scaled(square.side)};
+}
+
+Point ProgramTest::Spot(const Rect& box, const facts::Spot& spot) const
+{
+    return {box.left + Program().Scaled(spot.x), box.top + Program().Scaled(spot.y)};
 }
 
 std::vector<Rgb> ProgramTest::Answer(const std::vector<int>& numbers, const Rule& rule)
@@ -245,25 +269,50 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
             << "the number on swatch color " << swatch << " is not dark";
     }
     // the swatches and the painted cells show the exercise's own colors
-    EXPECT_EQ(CellColors(Program().SwatchPlaces()), swatchColors);
+    EXPECT_EQ(SwatchColors(), swatchColors);
     const std::vector<Rgb> painted = CellColors();
     EXPECT_EQ(std::vector<Rgb>(painted.begin(), painted.begin() + 5),
               std::vector<Rgb>(swatchColors.begin(), swatchColors.begin() + 5));
+    // and their marks, dark on them: the thinnest mark inks a quarter of
+    // its square; white has none.
+    Screen().MoveMouse(Program().Away());
+    const Screenshot shot = Screen().Settled(Program().CellPlaces().at(0));
+    const auto inked = [&](const Rect& square, const Rgb& paint) {
+        return InkPixels(shot, square, paint) * 4 >= square.width * square.height;
+    };
+    const std::vector<Rect> swatches = Program().SwatchPlaces(), cells = Program().CellPlaces();
+    for (std::size_t swatch = 0; swatch < swatches.size(); ++swatch) {
+        const bool marked = swatch != facts::unpaintedSwatch;
+        EXPECT_EQ(inked(MarkSquare(swatches[swatch], facts::marks::swatch), swatchColors[swatch]), marked)
+            << "the mark of swatch " << swatch;
+        if (marked)
+            EXPECT_TRUE(inked(MarkSquare(cells[swatch], facts::marks::cell), swatchColors[swatch]))
+                << "the mark of the cell painted with swatch " << swatch;
+    }
+}
+
+Rect ProgramTest::NumberArea(const Rect& cell) const
+{
+    const int frame = Program().Scaled(4);
+    const Rect mark = MarkSquare(cell, facts::marks::cell);
+    return {cell.left + frame, cell.top + frame, mark.left - cell.left - frame, cell.height - 2 * frame};
+}
+
+int ProgramTest::InkPixels(const Screenshot& shot, const Rect& area, const Rgb& paint)
+{
+    const double paintLuminance = Luminance(paint);
+    int ink = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x) {
+            const Rgb p = shot.At(x, y);
+            ink += Luminance(p) < paintLuminance && Contrast(p, paint) >= seenContrast ? 1 : 0;
+        }
+    return ink;
 }
 
 int ProgramTest::DarkStrokePixels(int cell, const Rgb& paint) const
 {
-    const Screenshot shot = Screen().Capture();
-    const Rect r = Program().CellPlaces().at(static_cast<std::size_t>(cell));
-    const int frame = Program().Scaled(4);
-    const double paintLuminance = Luminance(paint);
-    int dark = 0;
-    for (int y = r.top + frame; y < r.top + r.height - frame; ++y)
-        for (int x = r.left + frame; x < r.left + r.width - frame; ++x) {
-            const Rgb p = shot.At(x, y);
-            dark += Luminance(p) < paintLuminance && Contrast(p, paint) >= seenContrast ? 1 : 0;
-        }
-    return dark;
+    return InkPixels(Screen().Capture(), NumberArea(Program().CellPlaces().at(static_cast<std::size_t>(cell))), paint);
 }
 
 }  // namespace e2e

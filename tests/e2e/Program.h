@@ -178,11 +178,15 @@ protected:
     // left corner (its middle by default); waits for the cell's paint.
     void Paint(int cell, int swatch, std::optional<Point> onSwatch = std::nullopt,
                std::optional<Point> onCell = std::nullopt) const;
-    // Each cell's color on the screen, read beside its left-aligned number
-    // (at the places given, where the window stays put while it is waited
-    // for).
+    // Each cell's color on the screen, read at its paint spot, clear of its
+    // number, its mark and a focus ring (at the places given, where the
+    // window stays put while it is waited for); each swatch's, at its own.
     std::vector<Rgb> CellColors() const;
     std::vector<Rgb> CellColors(const std::vector<Rect>& cells) const;
+    std::vector<Rgb> SwatchColors() const;
+    // A box's mark square, or a spot of it, on this screen.
+    Rect MarkSquare(const Rect& box, const facts::MarkSquare& square) const;
+    Point Spot(const Rect& box, const facts::Spot& spot) const;
     // The colors the rule gives the numbers.
     static std::vector<Rgb> Answer(const std::vector<int>& numbers, const Rule& rule);
     // Waits for the message box.
@@ -207,12 +211,18 @@ protected:
     ::testing::AssertionResult TheThemeIsInForce(bool darkWindow) const;
     // Draws an exercise by the mouse and paints a cell with each color:
     // the numbers stay dark on their white and colored cells, the swatches
-    // and the paint keep the exercise's colors.
+    // and the paint keep the exercise's colors, and every painted cell and
+    // swatch shows its mark.
     void TheNumbersStayDarkOnTheirPaint();
-    // The strokes of a cell's number as drawn on its paint: the pixels of
-    // the cell's inside, away from its frame, darker than the paint by a
-    // contrast that is seen. Every digit has some, whatever its shape and
-    // however it falls on the pixels; a number drawn light has none.
+    // Where a cell's number is drawn: its inside, away from its frame, up
+    // to its mark's square.
+    Rect NumberArea(const Rect& cell) const;
+    // The pixels of an area darker than its paint by a contrast that is
+    // seen: the strokes of a number, the ink of a mark.
+    static int InkPixels(const Screenshot& shot, const Rect& area, const Rgb& paint);
+    // The strokes of a cell's number as drawn on its paint. Every digit has
+    // some, whatever its shape and however it falls on the pixels; a number
+    // drawn light has none.
     int DarkStrokePixels(int cell, const Rgb& paint) const;
 
     std::unique_ptr<ProgramUnderTest> program_;

@@ -3,8 +3,11 @@
 // it is built for (Program.h): the mouse, the keyboard alone, the
 // accessibility interface alone; what is then read back from the screen.
 #include "e2e/Program.h"
+#include "e2e/Vision.h"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -14,13 +17,8 @@ namespace {
 TEST_F(ProgramTest, TheWindowShowsItsTitleSwatchesAndEmptyCells)
 {
     EXPECT_EQ(Screen().WindowTitle(Program().Window()), "TROMPILA");
-    const Screenshot shot = Screen().Capture();
-    const std::vector<Rect> swatches = Program().SwatchPlaces();
-    ASSERT_EQ(swatches.size(), 6U);
-    for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(shot.At(swatches[i].left + swatches[i].width / 2, swatches[i].top + swatches[i].height / 2),
-                  swatchColors[i])
-            << "swatch " << i;
+    ASSERT_EQ(Program().SwatchPlaces().size(), 6U);
+    EXPECT_EQ(SwatchColors(), swatchColors);
     EXPECT_EQ(Program().CellNames(), std::vector<std::string>(10, facts::emptyCell));
     EXPECT_TRUE(Program().Numbers().empty());
     EXPECT_EQ(Program().Shown(facts::captions::check), false);
@@ -150,6 +148,68 @@ TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
     Screen().Click(box->onButton);
     EXPECT_TRUE(WaitFor([&] { return Program().Shown(facts::captions::check) == false; })) << "Contrôler is gone";
     EXPECT_EQ(CellColors(), painted) << "the pupil's colors stay";
+}
+
+// A pupil who sees colors differently (each of the four deficiencies,
+// simulated on what the screen shows) tells every swatch from every other,
+// and every paint of a cell from every other and from white: a clear share
+// of their pixels differ by a large difference, where their colors alone
+// are taken for one another. The number reads whole on every paint beside
+// its mark, and a painted cell's mark is its swatch's more than any other.
+TEST_F(ProgramTest, EveryPaintIsToldApartWithoutItsHue)
+{
+    const auto [numbers, rule] = NewExercise();
+    ASSERT_EQ(numbers.size(), 10U);
+    constexpr std::size_t cell = 0;
+    const std::string number = std::to_string(numbers[cell]);
+    const Rect box = Program().CellPlaces().at(cell);
+    const std::vector<Rect> swatches = Program().SwatchPlaces();
+    const Screenshot palette = Screen().Capture();
+    std::vector<Screenshot> paints;  // the cell, painted with each swatch in turn
+    for (std::size_t swatch = 0; swatch < swatches.size(); ++swatch) {
+        Paint(static_cast<int>(cell), static_cast<int>(swatch));
+        Screen().MoveMouse(Program().Away());  // no hint over the cell
+        paints.push_back(Screen().Settled(box));
+        const std::string read = ClosestReading(paints.back(), NumberArea(box), number, "0123456789");
+        EXPECT_EQ(read, number) << "on the paint of swatch " << swatch;
+    }
+    // A clear share: a twentieth of a swatch, and of a cell as much as the
+    // mark of a swatch's share of it.
+    constexpr double clearShare = 0.05;
+    const double clearCellShare = clearShare * swatches[0].width * swatches[0].height / (box.width * box.height);
+    for (const Deficiency deficiency : deficiencies) {
+        SCOPED_TRACE(ToString(deficiency));
+        for (std::size_t a = 0; a < swatches.size(); ++a)
+            for (std::size_t b = a + 1; b < swatches.size(); ++b) {
+                EXPECT_GE(ShareSeenApart(palette, swatches[a], palette, swatches[b], deficiency), clearShare)
+                    << "swatches " << swatchWords[a] << " and " << swatchWords[b];
+                EXPECT_GE(ShareSeenApart(paints[a], box, paints[b], box, deficiency), clearCellShare)
+                    << "a cell painted " << swatchWords[a] << " and " << swatchWords[b];
+            }
+    }
+    // The mark's ink, dark on its paint, in a cell and on each swatch.
+    const auto inkOf = [](const Screenshot& shot, const Rect& square, const Rgb& paint) {
+        std::vector<bool> ink;
+        for (int y = square.top; y < square.top + square.height; ++y)
+            for (int x = square.left; x < square.left + square.width; ++x)
+                ink.push_back(Contrast(shot.At(x, y), paint) >= seenContrast);
+        return ink;
+    };
+    const auto differing = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        return std::inner_product(a.begin(), a.end(), b.begin(), 0, std::plus<>(), std::not_equal_to<>());
+    };
+    for (std::size_t painted = 0; painted < swatches.size(); ++painted) {
+        if (painted == facts::unpaintedSwatch)
+            continue;
+        const auto cellInk = inkOf(paints[painted], MarkSquare(box, facts::marks::cell), swatchColors[painted]);
+        std::vector<int> apart;
+        for (std::size_t swatch = 0; swatch < swatches.size(); ++swatch)
+            apart.push_back(differing(
+                cellInk, inkOf(palette, MarkSquare(swatches[swatch], facts::marks::swatch), swatchColors[swatch])));
+        EXPECT_EQ(std::min_element(apart.begin(), apart.end()) - apart.begin(), static_cast<long>(painted))
+            << "the mark of a cell painted " << swatchWords[painted]
+            << " differs from each swatch's in so many pixels: " << testing::PrintToString(apart);
+    }
 }
 
 TEST_F(ProgramTest, RestingThePointerOnACellShowsItsHint)

@@ -46,11 +46,20 @@ def main():
         "    const char* choice;  // the selection label's text once it is chosen",
         "    unsigned char r, g, b;",
         "    Place place;",
+        "    const char* mark;  // the shape it shows; \"\" for none",
+        "};",
+        "// A box's mark, in its own square (from the box's top left corner).",
+        "struct MarkSquare {",
+        "    int left, top, side;",
+        "};",
+        "// Where a box's paint is read (from its top left corner).",
+        "struct Spot {",
+        "    int x, y;",
         "};",
         "",
     ]
     for key, value in facts.items():
-        if isinstance(value, str) and key != "//":
+        if isinstance(value, str) and not key.startswith("//"):
             lines.append("inline const std::string %s = %s;" % (key, text(value)))
     for group in ("captions", "actions"):
         lines.append("namespace %s {" % group)
@@ -60,14 +69,23 @@ def main():
     swatches = facts["swatches"]
     lines.append("inline constexpr std::array<Swatch, %d> swatches{{" % len(swatches))
     for swatch in swatches:
-        lines.append("    {%s, %s, %d, %d, %d, %s}," % ((text(swatch["word"]), text(swatch["choice"])) +
-                                                      tuple(swatch["rgb"]) + (place(swatch["place"]),)))
+        lines.append("    {%s, %s, %d, %d, %d, %s, %s}," % ((text(swatch["word"]), text(swatch["choice"])) +
+                                                          tuple(swatch["rgb"]) +
+                                                          (place(swatch["place"]), text(swatch["mark"]))))
     lines.append("}};")
     words = [swatch["word"] for swatch in swatches]
     lines.append("// The swatch of no paint, which no rule names.")
     lines.append("inline constexpr int unpaintedSwatch = %d;" % words.index(facts["unpainted"]))
     lines.append("inline constexpr std::array<Place, %d> cells{{%s}};" % (
         len(facts["cells"]), ", ".join(place(cell) for cell in facts["cells"])))
+    lines.append("namespace marks {")
+    for key, value in facts["marks"].items():
+        lines.append("inline constexpr MarkSquare %s{%d, %d, %d};" % ((key,) + tuple(value)))
+    lines.append("}  // namespace marks")
+    lines.append("namespace paintSpots {")
+    for key, value in facts["paintSpots"].items():
+        lines.append("inline constexpr Spot %s{%d, %d};" % ((key,) + tuple(value)))
+    lines.append("}  // namespace paintSpots")
     lines.append("namespace buttons {")
     for key, value in facts["buttons"].items():
         lines.append("inline constexpr Place %s = %s;" % (key, place(value)))

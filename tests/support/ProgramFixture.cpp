@@ -33,6 +33,14 @@ std::vector<TColor> CellColors()
     return colors;
 }
 
+std::vector<TMark> CellMarks()
+{
+    std::vector<TMark> marks;
+    for (const TEdit* cell : numberCells)
+        marks.push_back(cell->Mark());
+    return marks;
+}
+
 std::vector<std::int32_t> CellNumbers()
 {
     std::vector<std::int32_t> numbers;

@@ -31,4 +31,5 @@ protected:
 const TControl* ControlNamed(const std::string& name);
 
 std::vector<TColor> CellColors();
+std::vector<TMark> CellMarks();
 std::vector<std::int32_t> CellNumbers();

@@ -234,6 +234,9 @@ TEST_F(AnswerCheckTest, AnUntouchedExerciseWithMultiplesIsCorrected)
     EXPECT_EQ(Check().text, correction);
     EXPECT_EQ(CellColors(), (std::vector<TColor>{clFuchsia, clAqua, clRed, clWhite, clWhite, clWhite, clWhite, clWhite,
                                                  clWhite, clWhite}));
+    EXPECT_EQ(CellMarks(), (std::vector<TMark>{TMark::Heart, TMark::Waves, TMark::Cross, TMark::None, TMark::None,
+                                               TMark::None, TMark::None, TMark::None, TMark::None, TMark::None}))
+        << "the correction shows each color's mark";
 }
 
 TEST_F(AnswerCheckTest, TheBoxHasOneOkButtonAndTheProgramsNameAsCaption)

@@ -22,8 +22,8 @@ void BuildLayout(ProbeForm& form)
     static const TFormRow<ProbeForm> window{"probe",           0, 0, 100, 100, clBtnFace, {}, false, {}, false,
                                             &ProbeForm::Create};
     static const TControlRow<ProbeForm> controls[] = {
-        {&ProbeForm::label, "label", 1, 1, 10, 10, "x", nullptr, std::nullopt, nullptr, false, TCursor::crDefault,
-         false, true, -1, nullptr},
+        {&ProbeForm::label, "label", 1, 1, 10, 10, "x", nullptr, std::nullopt, TMark::None, nullptr, false,
+         TCursor::crDefault, false, true, -1, nullptr},
     };
     LoadLayout<ProbeForm>(form, window, controls);
 }
@@ -49,9 +49,23 @@ void BuildLayout(TabProbeForm& form)
 {
     static const TFormRow<TabProbeForm> window{"tabs", 0, 0, 200, 60, clBtnFace, {}, false, {}, true, nullptr};
     auto row = [](TButton* TabProbeForm::*member, const char* name, int left, int tabOrder) {
-        return TControlRow<TabProbeForm>{member, name,    left,         5,       50,    25,
-                                         name,   nullptr, std::nullopt, nullptr, false, TCursor::crDefault,
-                                         false,  true,    tabOrder,     nullptr};
+        return TControlRow<TabProbeForm>{member,
+                                         name,
+                                         left,
+                                         5,
+                                         50,
+                                         25,
+                                         name,
+                                         nullptr,
+                                         std::nullopt,
+                                         TMark::None,
+                                         nullptr,
+                                         false,
+                                         TCursor::crDefault,
+                                         false,
+                                         true,
+                                         tabOrder,
+                                         nullptr};
     };
     const TControlRow<TabProbeForm> controls[] = {
         row(&TabProbeForm::first, "first", 5, 2),

@@ -13,12 +13,13 @@ struct Swatch {
     TColorCode code;
     const char* label;
     TColor value;
+    TMark mark;  // what a cell painted from it shows beside its color
 };
 
 const Swatch swatches[] = {
-    {&Tfm::Edit1, 1, "Rouge", 0x0000FF}, {&Tfm::Edit2, 2, "Vert", 0x00FF00},
-    {&Tfm::Edit3, 3, "Jaune", 0x00FFFF}, {&Tfm::Edit4, 4, "Rose", 0xFF00FF},
-    {&Tfm::Edit5, 5, "Bleu", 0xFFFF00},  {&Tfm::Edit6, 0, "Aucune (blanc)", 0xFFFFFF},
+    {&Tfm::Edit1, 1, "Rouge", 0x0000FF, TMark::Cross}, {&Tfm::Edit2, 2, "Vert", 0x00FF00, TMark::Triangle},
+    {&Tfm::Edit3, 3, "Jaune", 0x00FFFF, TMark::Disc},  {&Tfm::Edit4, 4, "Rose", 0xFF00FF, TMark::Heart},
+    {&Tfm::Edit5, 5, "Bleu", 0xFFFF00, TMark::Waves},  {&Tfm::Edit6, 0, "Aucune (blanc)", 0xFFFFFF, TMark::None},
 };
 
 class PaintingTest : public WindowTest {
@@ -39,6 +40,7 @@ TEST_F(PaintingTest, EachSwatchSetsItsCodeAndLabelAndTouchesNoCell)
         EXPECT_EQ(fm->Label2->Caption(), swatch.label);
         EXPECT_EQ(CellColors(), cells);
         EXPECT_EQ((fm->*swatch.member)->Color(), ColorValue(swatch.code)) << "swatches keep their colors";
+        EXPECT_EQ((fm->*swatch.member)->Mark(), swatch.mark) << "and their marks";
         Pick(swatch);  // a second click on the same swatch changes nothing
         EXPECT_EQ(selectedColor, swatch.code);
         EXPECT_EQ(fm->Label2->Caption(), swatch.label);
@@ -114,6 +116,9 @@ TEST_F(PaintingTest, ACellClickPaintsThatCellAloneWithTheChosenValue)
             std::vector<TColor> want(cellCount, clWhite);
             want[index - 1] = swatch.value;
             ASSERT_EQ(CellColors(), want);
+            std::vector<TMark> marks(cellCount, TMark::None);
+            marks[index - 1] = swatch.mark;
+            ASSERT_EQ(CellMarks(), marks) << "the cell shows its color's mark, and no other cell a mark";
             ASSERT_EQ(swatch.value, ColorValue(swatch.code));
             EXPECT_EQ(selectedColor, swatch.code);
             EXPECT_EQ(fm->Label2->Caption(), swatch.label);
@@ -133,8 +138,11 @@ TEST_F(PaintingTest, Edit12IsEntrySixAndAClickPaintsItAlone)
 
 TEST_F(PaintingTest, NouvelleListeResetsTheChoiceSoACellThenTurnsWhite)
 {
-    ClickOn(fm->Edit1);
     ClickOn(fm->debut);
+    ClickOn(fm->Edit1);
+    ClickOn(fm->Edit7);
+    ClickOn(fm->debut);
+    EXPECT_EQ(CellMarks(), std::vector<TMark>(cellCount, TMark::None)) << "the new list's cells are unmarked";
     EXPECT_EQ(selectedColor, 0);
     EXPECT_EQ(fm->Label2->Caption(), "Aucune");
     ClickOn(fm->Edit2);

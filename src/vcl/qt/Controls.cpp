@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
+#include "vcl/Marks.h"
 #include "vcl/qt/AtSpi.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/Peers.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPushButton>
 #include <QRegion>
@@ -134,6 +136,25 @@ void PaintFocusRing(QWidget* widget)
     }
 }
 
+// A control's mark, in its text's color, antialiased.
+void PaintMark(QWidget* widget, TMark mark)
+{
+    const MarkSquare square = MarkPlace(widget->width(), widget->height());
+    QPainterPath path;
+    for (const MarkPolygon& outline : MarkOutline(mark)) {
+        QPolygonF polygon;
+        for (const MarkPoint& point : outline)
+            polygon << QPointF(square.left + point.x * square.side, square.top + point.y * square.side);
+        path.addPolygon(polygon);
+        path.closeSubpath();
+    }
+    if (path.isEmpty())
+        return;
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, widget->palette().color(widget->foregroundRole()));
+}
+
 // A line edit that reports a full left click (pressed and released over
 // itself, whether or not it is read-only), and, given a button's role,
 // Space and Enter.
@@ -149,6 +170,11 @@ public:
     void SetChecked(bool checked) { checked_ = checked; }
     const QString& Action() const { return action_; }
     void SetAction(const QString& action) { action_ = action; }
+    void SetMark(TMark mark)
+    {
+        mark_ = mark;
+        update();
+    }
 
 protected:
     // Given a button's role, the box never shows its number selected, which
@@ -218,6 +244,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QLineEdit::paintEvent(event);
+        PaintMark(this, mark_);
         if (control_.Pressable())
             PaintFocusRing(this);
     }
@@ -227,6 +254,7 @@ private:
     AccessibleRole role_ = AccessibleRole::Default;
     bool checked_ = false;
     QString action_;
+    TMark mark_ = TMark::None;
     bool pressed_ = false;
 };
 
@@ -402,6 +430,12 @@ public:
         palette.setColor(widget_->backgroundRole(), ToQColor(background));
         palette.setColor(widget_->foregroundRole(), ToQColor(text));
         widget_->setPalette(palette);
+    }
+    // Only edit boxes are painted.
+    void SetMark(TMark mark) override
+    {
+        if (auto* edit = dynamic_cast<ClickableLineEdit*>(widget_))
+            edit->SetMark(mark);
     }
     // Qt would otherwise still perform an accessibility action (a button's
     // "Press") on a hidden widget.

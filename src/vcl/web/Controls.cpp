@@ -1,12 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
+#include "vcl/Marks.h"
 #include "vcl/web/Dom.h"
 #include "vcl/web/Peers.h"
+
+#include <cstdio>
 
 namespace vcl::web {
 
 namespace {
+
+// A mark's outline as an SVG path, in a square of side pixels.
+String MarkPath(TMark mark, int side)
+{
+    String path;
+    char number[32];
+    for (const MarkPolygon& polygon : MarkOutline(mark)) {
+        char command = 'M';
+        for (const MarkPoint& point : polygon) {
+            std::snprintf(number, sizeof number, "%c%.2f %.2f", command, point.x * side, point.y * side);
+            path += number;
+            command = 'L';
+        }
+        path += 'Z';
+    }
+    return path;
+}
 
 // An <input>, a <div> or a <button>; each change goes straight to it.
 class WebControlPeer final : public ControlPeer {
@@ -21,12 +41,24 @@ public:
         dom::Remove(element_);
     }
 
-    void Place(int left, int top, int width, int height) override { dom::Place(element_, left, top, width, height); }
+    void Place(int left, int top, int width, int height) override
+    {
+        width_ = width;
+        height_ = height;
+        dom::Place(element_, left, top, width, height);
+        if (mark_ != TMark::None)
+            ShowMark();
+    }
     void SetText(const String& text) override { dom::SetText(element_, text); }
     void SetFont(const TFont& font) override { dom::SetFont(element_, FontFamily(font), font.EmPixels()); }
     void SetColors(TColor background, TColor text) override
     {
         dom::SetColors(element_, dom::CssColor(background), dom::CssColor(text));
+    }
+    void SetMark(TMark mark) override
+    {
+        mark_ = mark;
+        ShowMark();
     }
     void SetVisible(bool visible) override { dom::SetVisible(element_, visible); }
     void SetReadOnly(bool readOnly) override { dom::SetReadOnly(element_, readOnly); }
@@ -52,7 +84,15 @@ public:
     int Element() const { return element_; }
 
 private:
+    void ShowMark() const
+    {
+        const MarkSquare square = MarkPlace(width_, height_);
+        dom::SetMark(element_, MarkPath(mark_, square.side), square.left, square.top, square.side);
+    }
+
     int element_;
+    int width_ = 0, height_ = 0;
+    TMark mark_ = TMark::None;
 };
 
 }  // namespace

@@ -29,6 +29,9 @@ EM_JS(void, page_set_font, (int id, const char* family, int pixels), {
 EM_JS(void, page_set_colors, (int id, const char* background, const char* text), {
     TrompilaPage.setColors(id, UTF8ToString(background), UTF8ToString(text));
 });
+EM_JS(void, page_set_mark, (int id, const char* path, int left, int top, int side), {
+    TrompilaPage.setMark(id, UTF8ToString(path), left, top, side);
+});
 EM_JS(void, page_set_visible, (int id, int visible), { TrompilaPage.setVisible(id, visible !== 0); });
 EM_JS(void, page_set_read_only, (int id, int readOnly), { TrompilaPage.setReadOnly(id, readOnly !== 0); });
 EM_JS(void, page_set_arrow_cursor, (int id, int arrow), { TrompilaPage.setArrowCursor(id, arrow !== 0); });
@@ -109,6 +112,10 @@ void SetFont(int element, const String& family, int pixels) { page_set_font(elem
 void SetColors(int element, const String& background, const String& text)
 {
     page_set_colors(element, background.c_str(), text.c_str());
+}
+void SetMark(int element, const String& path, int left, int top, int side)
+{
+    page_set_mark(element, path.c_str(), left, top, side);
 }
 void SetVisible(int element, bool visible) { page_set_visible(element, visible ? 1 : 0); }
 void SetReadOnly(int element, bool readOnly) { page_set_read_only(element, readOnly ? 1 : 0); }

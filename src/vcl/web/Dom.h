@@ -20,6 +20,9 @@ void SetText(int element, const String& text);
 String Text(int element);
 void SetFont(int element, const String& family, int pixels);
 void SetColors(int element, const String& background, const String& text);
+// A mark drawn in the element's text color: an SVG path in a square of
+// side pixels at (left, top) of the element's box; "" for none.
+void SetMark(int element, const String& path, int left, int top, int side);
 void SetVisible(int element, bool visible);
 void SetReadOnly(int element, bool readOnly);
 void SetArrowCursor(int element, bool arrow);

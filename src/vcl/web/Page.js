@@ -133,6 +133,17 @@ var TrompilaPage = (function () {
   // takes the focus when clicked, as a box does (Safari leaves a clicked
   // button unfocused); Space and Enter press it once however long the key
   // is held; the arrows move among a group's choices.
+  function drawMark(element) {
+    var path = element.dataset.mark, side = element.dataset.markSide;
+    if (!path) {
+      element.style.backgroundImage = '';
+      return;
+    }
+    var svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + side + ' ' + side + '"><path fill="' +
+      getComputedStyle(element).color + '" d="' + path + '"/></svg>';
+    element.style.backgroundImage = 'url("data:image/svg+xml,' + encodeURIComponent(svg) + '")';
+  }
+
   function pressedBox(id) {
     var box = elements[id], button = document.createElement('button');
     Array.prototype.forEach.call(box.attributes, function (attribute) {
@@ -147,6 +158,7 @@ var TrompilaPage = (function () {
     if (tipOwner === box) hideTip();
     box.replaceWith(button);
     elements[id] = button;
+    drawMark(button);  // in the text's color as a button resolves it
     listen(button, id);
     button.addEventListener('click', function () { if (document.activeElement !== button) button.focus(); });
     button.addEventListener('keydown', function (event) {
@@ -244,6 +256,23 @@ var TrompilaPage = (function () {
     setColors: function (id, background, text) {
       elements[id].style.backgroundColor = background;
       elements[id].style.color = text;
+      drawMark(elements[id]);
+    },
+    // The mark lies over the paint as a picture of its own, in the text's
+    // color as the page resolves it, placed from the box's outer edge.
+    setMark: function (id, path, left, top, side) {
+      var element = elements[id];
+      if (path) {
+        element.dataset.mark = path;
+        element.dataset.markSide = String(side);
+        element.style.backgroundOrigin = 'border-box';
+        element.style.backgroundRepeat = 'no-repeat';
+        element.style.backgroundPosition = left + 'px ' + top + 'px';
+        element.style.backgroundSize = side + 'px ' + side + 'px';
+      } else {
+        delete element.dataset.mark;
+      }
+      drawMark(element);
     },
 
     // A hidden control is disabled too: nothing may activate it.

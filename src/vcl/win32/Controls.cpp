@@ -2,11 +2,15 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Marks.h"
 #include "vcl/win32/Peers.h"
 #include "vcl/win32/Widgets.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
+
+#include <cmath>
+#include <vector>
 
 namespace vcl {
 
@@ -201,6 +205,41 @@ void Win32ControlPeer::PaintFocusRing()
     ReleaseDC(hwnd_, dc);
 }
 
+// Over the window, edge included, once the control has painted itself.
+void Win32ControlPeer::PaintMark()
+{
+    const std::vector<MarkPolygon>& outline = MarkOutline(mark_);
+    if (outline.empty())
+        return;
+    const MarkSquare square = MarkPlace(place_.width, place_.height);
+    const double scale = form_.Dpi() / 96.0;
+    std::vector<POINT> points;
+    std::vector<INT> counts;
+    for (const MarkPolygon& polygon : outline) {
+        for (const MarkPoint& point : polygon)
+            points.push_back({static_cast<LONG>(std::lround((square.left + point.x * square.side) * scale)),
+                              static_cast<LONG>(std::lround((square.top + point.y * square.side) * scale))});
+        counts.push_back(static_cast<INT>(polygon.size()));
+    }
+    HDC dc = GetWindowDC(hwnd_);
+    HBRUSH ink = CreateSolidBrush(ToColorRef(textColor_));
+    const HGDIOBJ oldBrush = SelectObject(dc, ink);
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    SetPolyFillMode(dc, WINDING);
+    PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(ink);
+    ReleaseDC(hwnd_, dc);
+}
+
+void Win32ControlPeer::SetMark(TMark mark)
+{
+    mark_ = mark;
+    if (hwnd_ != nullptr)
+        InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 // The form answers WM_CTLCOLOR... with these.
 void Win32ControlPeer::SetColors(TColor background, TColor text)
 {
@@ -321,6 +360,7 @@ LRESULT Win32ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
     case WM_NCPAINT: {
         const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+        PaintMark();
         PaintFocusRing();
         return result;
     }

@@ -51,6 +51,7 @@ public:
     void SetText(const String& text) override;
     void SetFont(const TFont& font) override;
     void SetColors(TColor background, TColor text) override;
+    void SetMark(TMark mark) override;
     void SetVisible(bool visible) override;
     void SetReadOnly(bool readOnly) override;
     void SetCursor(TCursor cursor) override { cursor_ = cursor; }
@@ -85,6 +86,7 @@ private:
     // Room inside an edit box for the focus ring, kept after every font
     // change (which resets an edit box's margins).
     void KeepMargins();
+    void PaintMark();
     void PaintFocusRing();
 
     TControl& control_;
@@ -101,6 +103,7 @@ private:
     String text_;
     TColor background_ = clWindow;
     TColor textColor_ = clWindowText;
+    TMark mark_ = TMark::None;
     bool readOnly_ = false;
     TCursor cursor_ = TCursor::crDefault;
     String toolTip_;

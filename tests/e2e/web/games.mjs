@@ -3,7 +3,9 @@
 // shows, in any browser engine. A page here is anything with evaluate(fn,
 // ...args) run in the page, click(x, y) at a point of the viewport in CSS
 // pixels, and screenshot() giving PNG; each engine's test adapts its own.
-import { bravo, colors, correction, facts, ruleOf, swatchWords, wordFor } from './program.mjs';
+import {
+  bravo, cellWidth, colors, correction, facts, layoutPoint, ruleOf, swatchWords, wordFor,
+} from './program.mjs';
 import { assertInstructionWhole, decodePng, instructionOnScreen } from './screen.mjs';
 
 const PATIENCE_MS = 10000, POLL_MS = 50;
@@ -59,12 +61,13 @@ export async function verdict(page) {
   return seen;
 }
 
-// The colors the screen shows in the cells, right of their numbers.
+// The colors the screen shows in the cells, at their paint spots.
 export async function cellColorsShown(page, cells) {
   const picture = decodePng(await page.screenshot());
   const scale = await page.evaluate(() => window.devicePixelRatio);
   return cells.map((cell) => {
-    const c = picture.at(Math.round((cell.box.x + cell.box.width - 8) * scale), Math.round(cell.y * scale));
+    const spot = layoutPoint(cell.box, cellWidth, facts.paintSpots.cell);
+    const c = picture.at(Math.round(spot.x * scale), Math.round(spot.y * scale));
     return [c.r, c.g, c.b];
   });
 }

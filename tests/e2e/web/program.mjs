@@ -94,13 +94,28 @@ export async function paint(tab, cellIndex, word) {
   await cells.nth(cellIndex).click();
 }
 
-// A cell's background as the screen shows it, to the right of its number.
+// A point of a box given in the layout's pixels from its top left corner,
+// as the page shows the box (the window may be scaled to the screen):
+// where its paint is read (facts.paintSpots), where its mark lies.
+export function layoutPoint(box, layoutWidth, [x, y]) {
+  const k = box.width / layoutWidth;
+  return { x: box.x + x * k, y: box.y + y * k };
+}
+// A box's mark square (facts.marks) as the page shows the box.
+export function markSquare(box, layoutWidth, [left, top, side]) {
+  const k = box.width / layoutWidth;
+  return { x: box.x + left * k, y: box.y + top * k, width: side * k, height: side * k };
+}
+export const cellWidth = facts.cells[0][2];
+export const swatchWidth = facts.swatches[0].place[2];
+
+// A cell's background as the screen shows it, at its paint spot.
 export async function cellColors(tab) {
   const { cells } = await shown(tab);
-  const boxes = await cells.evaluateAll((list) => list.map((box) => {
+  const boxes = (await cells.evaluateAll((list) => list.map((box) => {
     const r = box.getBoundingClientRect();
-    return { x: r.right - 8, y: r.top + r.height / 2 };
-  }));
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  }))).map((box) => layoutPoint(box, cellWidth, facts.paintSpots.cell));
   const { decodePng } = await import('./screen.mjs');
   const scale = await tab.evaluate(() => window.devicePixelRatio);
   const picture = decodePng(await tab.screenshot());

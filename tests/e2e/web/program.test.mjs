@@ -8,10 +8,12 @@ import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
 import {
-  cellColors, closeBrowser, colors, facts, newExercise, open, pageUrl, paint, shown, swatchWords,
+  cellColors, cellWidth, closeBrowser, colors, facts, layoutPoint, markSquare, newExercise, open, pageUrl, paint,
+  shown, swatchWidth, swatchWords,
 } from './program.mjs';
 import {
   assertInstructionWhole, closestReading, contrast, decodePng, distance, instructionOnScreen, rightmostInk,
+  shareApart,
 } from './screen.mjs';
 
 after(closeBrowser);
@@ -215,20 +217,85 @@ for (const dark of [false, true]) {
       const picture = decodePng(await tab.screenshot());
       for (const word of swatchWords) {
         const box = await tab.getByRole('radio', { name: word, exact: true }).boundingBox();
-        const c = picture.at(Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2));
+        const spot = layoutPoint(box, swatchWidth, facts.paintSpots.swatch);
+        const c = picture.at(Math.round(spot.x), Math.round(spot.y));
         assert.deepEqual([c.r, c.g, c.b], colors[word], `the ${word} swatch shows its color`);
+        assert.equal(marked(picture, markSquare(box, swatchWidth, facts.marks.swatch), colors[word]), word !== 'blanc',
+          `the ${word} swatch shows its mark`);
       }
       const cells = await (await shown(tab)).cells.all();
       for (const [i, cell] of cells.entries()) {
         const r = await cell.boundingBox();
-        const inside = { x: Math.round(r.x + 3), y: Math.round(r.y + 3), width: Math.round(r.width - 6),
+        const mark = markSquare(r, cellWidth, facts.marks.cell);
+        const inside = { x: Math.round(r.x + 3), y: Math.round(r.y + 3), width: Math.floor(mark.x - r.x - 3),
           height: Math.round(r.height - 6) };
         const digits = closestReading(picture, inside, String(numbers[i]), '0123456789');
         assert.ok(distance(digits, String(numbers[i])) <= 1, `cell ${i + 1}, ${words[i]}, reads "${digits}", not ${numbers[i]}`);
+        assert.equal(marked(picture, mark, colors[words[i]]), words[i] !== 'blanc', `cell ${i + 1}, ${words[i]}, shows its mark`);
       }
     }));
   });
 }
+
+// Whether a mark is drawn in its square: a quarter of it inked dark on
+// the paint at the least, as the thinnest mark is.
+function marked(picture, square, [r, g, b]) {
+  const paint = { r, g, b };
+  let ink = 0;
+  for (let y = Math.ceil(square.y); y < square.y + square.height; ++y)
+    for (let x = Math.ceil(square.x); x < square.x + square.width; ++x) {
+      const c = picture.at(x, y);
+      if (c.r + c.g + c.b < r + g + b && contrast(c, paint) >= 3) ++ink;
+    }
+  return ink * 4 >= square.width * square.height;
+}
+
+// A pupil who sees colors differently, as Chromium simulates each of the
+// four deficiencies on what it draws: every swatch is told from every
+// other, and a cell painted with each color from every other paint and
+// from white, by a clear share of pixels that differ by a large
+// difference: a twentieth of a swatch, and of a cell as much as the mark
+// of a swatch's share of it. Light and dark, and under contrast themes.
+describe('seen with a color-vision deficiency', () => {
+  const deficiencies = ['protanopia', 'deuteranopia', 'tritanopia', 'achromatopsia'];
+  for (const { dark, forced } of themes) {
+    it(`tells every paint from every other${themeName({ dark, forced })}`, () => withPage({ dark, forced }, async (tab) => {
+      await newExercise(tab);
+      const cdp = await tab.context().newCDPSession(tab);
+      const pictures = Object.fromEntries(deficiencies.map((type) => [type, { cells: [], palette: null }]));
+      const seen = async () => {
+        const shots = {};
+        for (const type of deficiencies) {
+          await cdp.send('Emulation.setEmulatedVisionDeficiency', { type });
+          shots[type] = decodePng(await tab.screenshot());
+        }
+        await cdp.send('Emulation.setEmulatedVisionDeficiency', { type: 'none' });
+        return shots;
+      };
+      const cell = (await (await shown(tab)).cells.all())[0];
+      for (const word of swatchWords) {
+        await paint(tab, 0, word);
+        await tab.mouse.move(790, 410);
+        for (const [type, shot] of Object.entries(await seen())) pictures[type].cells.push(shot);
+      }
+      for (const [type, shot] of Object.entries(await seen())) pictures[type].palette = shot;
+      const box = (r) => ({ x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) });
+      const cellBox = box(await cell.boundingBox());
+      const swatchBoxes = [];
+      for (const word of swatchWords) swatchBoxes.push(box(await tab.getByRole('radio', { name: word, exact: true }).boundingBox()));
+      const clear = 0.05, clearCell = clear * swatchBoxes[0].width * swatchBoxes[0].height / (cellBox.width * cellBox.height);
+      for (const type of deficiencies)
+        for (let a = 0; a < swatchWords.length; ++a)
+          for (let b = a + 1; b < swatchWords.length; ++b) {
+            const { cells, palette } = pictures[type];
+            const swatches = shareApart(palette, swatchBoxes[a], palette, swatchBoxes[b]);
+            assert.ok(swatches >= clear, `${type}: the swatches ${swatchWords[a]} and ${swatchWords[b]} differ in a share of ${swatches}`);
+            const painted = shareApart(cells[a], cellBox, cells[b], cellBox);
+            assert.ok(painted >= clearCell, `${type}: a cell painted ${swatchWords[a]} and ${swatchWords[b]} differs in a share of ${painted}`);
+          }
+    }));
+  }
+});
 
 describe('without a mouse', () => {
   // The pixels around a control that change when the focus arrives on it,

@@ -150,6 +150,31 @@ export function contrast(a, b) {
   return (light + 0.05) / (darkOne + 0.05);
 }
 
+// The CIE76 difference of two pixels, in L*a*b* against D65; largeDeltaE
+// a difference no one takes for the same color.
+export const largeDeltaE = 20;
+function lab(c) {
+  const linear = (v) => { const s = v / 255; return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4; };
+  const [r, g, b] = [linear(c.r), linear(c.g), linear(c.b)];
+  const f = (t) => (t > 216 / 24389 ? Math.cbrt(t) : (24389 / 27 * t + 16) / 116);
+  const x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047), y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  return [116 * y - 16, 500 * (x - y), 200 * (y - z)];
+}
+export function deltaE(a, b) {
+  const [p, q] = [lab(a), lab(b)];
+  return Math.hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+// The share of the pixels of two boxes of one size, pixel by pixel, that
+// differ by a large difference.
+export function shareApart(first, a, second, b) {
+  let apart = 0;
+  for (let y = 0; y < a.height; ++y)
+    for (let x = 0; x < a.width; ++x)
+      if (deltaE(first.at(a.x + x, a.y + y), second.at(b.x + x, b.y + y)) >= largeDeltaE) ++apart;
+  return apart / (a.width * a.height);
+}
+
 // Pixels of a box that stand out from a background: ink of a glyph, in
 // light or dark text, its smoothed edges included.
 export function inkCount(picture, box, background) {

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The marks (TMark) as every platform draws them: where in its control a
+// mark lies and its outline, so that a mark looks the same wherever it is
+// shown and a pupil matches a painted cell to its swatch by the mark alone.
+#pragma once
+
+#include "vcl/Graphics.h"
+
+#include <vector>
+
+namespace vcl {
+
+// A mark's square in its control, in the control's own pixels at 96 dpi.
+struct MarkSquare {
+    int left, top, side;
+    bool operator==(const MarkSquare&) const = default;
+};
+
+// A box about as wide as it is high shows its mark in its middle; a wider
+// one, which holds its text at its left, at its right end, clear of the
+// text and of the focus ring drawn inside the box's edge.
+MarkSquare MarkPlace(int width, int height);
+
+// A point of an outline, in the mark's square: 0 to 1 from its left and
+// from its top.
+struct MarkPoint {
+    double x, y;
+};
+using MarkPolygon = std::vector<MarkPoint>;
+
+// The closed polygons whose inside is inked (none for TMark::None); they
+// overlap nowhere.
+const std::vector<MarkPolygon>& MarkOutline(TMark mark);
+
+}  // namespace vcl
