@@ -3,8 +3,8 @@
 //
 // Architecture, one CMake target per folder, each on the ones before it:
 //   vcl/        the platform: headers that describe it (application object,
-//               forms, edit boxes, labels, buttons, colors, fonts, icons,
-//               hints, message box, random generator, integer text), their
+//               forms, edit boxes, labels, buttons, colors and marks, fonts,
+//               icons, hints, message box, random generator, integer text), their
 //               state and bookkeeping (vcl/*.cpp), and one implementation
 //               of the peers that show them (vcl/Peers.h): vcl/qt/ on Qt,
 //               the only code of the program that includes Qt, vcl/win32/

@@ -10,9 +10,10 @@ namespace vcl {
 namespace {
 
 // The mark's side and, at a box's right end, its gap to the box's edge
-// (a focus ring is drawn within four pixels of it).
-constexpr int markSide = 11;
-constexpr int endGap = 5;
+// (a focus ring is drawn within four pixels of it). A cell's widest number
+// (5000 or 6000 in the program's face) ends two pixels short of the mark.
+constexpr int markSide = 9;
+constexpr int endGap = 4;
 // A box at least half again as wide as it is high holds a text.
 constexpr bool HoldsText(int width, int height) { return 2 * width >= 3 * height; }
 
@@ -38,18 +39,21 @@ MarkPolygon Disc()
     return disc;
 }
 
-// The classic heart curve, its point down, brought to the square.
-MarkPolygon Heart()
+// The classic heart curve, its point down, brought to the square, drawn
+// as its outline: a hollow heart shares little with a cross, which a
+// pupil who sees no hue at all must tell it from.
+std::vector<MarkPolygon> Heart()
 {
-    constexpr double width = 32, top = 0.42;
-    MarkPolygon heart;
+    constexpr double width = 32, top = 0.42, hole = 0.6;
+    MarkPolygon outline, inside;
     for (int k = 0; k < roundPoints; ++k) {
         const double t = 2 * std::numbers::pi * k / roundPoints;
         const double x = 16 * std::pow(std::sin(t), 3);
         const double y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
-        heart.push_back({0.5 + x / width, top - y / width});
+        outline.push_back({0.5 + x / width, top - y / width});
+        inside.push_back({0.5 + hole * x / width, 0.5 + hole * (top - y / width - 0.5)});
     }
-    return heart;
+    return {outline, inside};
 }
 
 // Two bands, each a wave and a half, one above the other: water.
@@ -88,7 +92,7 @@ const std::vector<MarkPolygon>& MarkOutline(TMark mark)
         {Cross()},
         {Triangle()},
         {Disc()},
-        {Heart()},
+        Heart(),
         Waves(),
     }};
     return outlines.at(static_cast<std::size_t>(mark));

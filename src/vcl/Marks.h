@@ -28,8 +28,9 @@ struct MarkPoint {
 };
 using MarkPolygon = std::vector<MarkPoint>;
 
-// The closed polygons whose inside is inked (none for TMark::None); they
-// overlap nowhere.
+// The closed polygons of a mark (none for TMark::None): what an odd number
+// of them encloses is inked (the even-odd rule), so that one polygon
+// within another makes a hole.
 const std::vector<MarkPolygon>& MarkOutline(TMark mark);
 
 }  // namespace vcl

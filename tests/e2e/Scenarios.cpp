@@ -153,9 +153,10 @@ TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
 // A pupil who sees colors differently (each of the four deficiencies,
 // simulated on what the screen shows) tells every swatch from every other,
 // and every paint of a cell from every other and from white: a clear share
-// of their pixels differ by a large difference, where their colors alone
-// are taken for one another. The number reads whole on every paint beside
-// its mark, and a painted cell's mark is its swatch's more than any other.
+// of their pixels (a quarter of a mark's square, as much as a digit's
+// stroke) differ by a large difference, where their colors alone are
+// taken for one another. The number reads whole on every paint beside its
+// mark, and a painted cell's mark is its swatch's more than any other.
 TEST_F(ProgramTest, EveryPaintIsToldApartWithoutItsHue)
 {
     const auto [numbers, rule] = NewExercise();
@@ -173,17 +174,14 @@ TEST_F(ProgramTest, EveryPaintIsToldApartWithoutItsHue)
         const std::string read = ClosestReading(paints.back(), NumberArea(box), number, "0123456789");
         EXPECT_EQ(read, number) << "on the paint of swatch " << swatch;
     }
-    // A clear share: a twentieth of a swatch, and of a cell as much as the
-    // mark of a swatch's share of it.
-    constexpr double clearShare = 0.05;
-    const double clearCellShare = clearShare * swatches[0].width * swatches[0].height / (box.width * box.height);
+    const int side = Program().Scaled(facts::marks::cell.side), clear = side * side / 4;
     for (const Deficiency deficiency : deficiencies) {
         SCOPED_TRACE(ToString(deficiency));
         for (std::size_t a = 0; a < swatches.size(); ++a)
             for (std::size_t b = a + 1; b < swatches.size(); ++b) {
-                EXPECT_GE(ShareSeenApart(palette, swatches[a], palette, swatches[b], deficiency), clearShare)
+                EXPECT_GE(PixelsSeenApart(palette, swatches[a], palette, swatches[b], deficiency), clear)
                     << "swatches " << swatchWords[a] << " and " << swatchWords[b];
-                EXPECT_GE(ShareSeenApart(paints[a], box, paints[b], box, deficiency), clearCellShare)
+                EXPECT_GE(PixelsSeenApart(paints[a], box, paints[b], box, deficiency), clear)
                     << "a cell painted " << swatchWords[a] << " and " << swatchWords[b];
             }
     }

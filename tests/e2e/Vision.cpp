@@ -87,8 +87,8 @@ double DeltaE(const Rgb& first, const Rgb& second)
     return std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
 }
 
-double ShareSeenApart(const Screenshot& a, const Rect& first, const Screenshot& b, const Rect& second,
-                      Deficiency deficiency)
+int PixelsSeenApart(const Screenshot& a, const Rect& first, const Screenshot& b, const Rect& second,
+                    Deficiency deficiency)
 {
     int apart = 0;
     for (int y = 0; y < first.height; ++y)
@@ -97,7 +97,7 @@ double ShareSeenApart(const Screenshot& a, const Rect& first, const Screenshot& 
                             SeenWith(deficiency, b.At(second.left + x, second.top + y))) >= largeDeltaE
                          ? 1
                          : 0;
-    return static_cast<double>(apart) / (first.width * first.height);
+    return apart;
 }
 
 }  // namespace e2e

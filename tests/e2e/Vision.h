@@ -25,9 +25,9 @@ double DeltaE(const Rgb& a, const Rgb& b);
 // A difference no one takes for the same color.
 constexpr double largeDeltaE = 20;
 
-// The share of the pixels of two areas of one size, pixel by pixel, that a
-// pupil with this deficiency sees differ by a large difference.
-double ShareSeenApart(const Screenshot& a, const Rect& first, const Screenshot& b, const Rect& second,
-                      Deficiency deficiency);
+// The pixels of two areas of one size, pixel by pixel, that a pupil with
+// this deficiency sees differ by a large difference.
+int PixelsSeenApart(const Screenshot& a, const Rect& first, const Screenshot& b, const Rect& second,
+                    Deficiency deficiency);
 
 }  // namespace e2e

@@ -140,7 +140,7 @@ void PaintFocusRing(QWidget* widget)
 void PaintMark(QWidget* widget, TMark mark)
 {
     const MarkSquare square = MarkPlace(widget->width(), widget->height());
-    QPainterPath path;
+    QPainterPath path;  // filled by the even-odd rule, Qt's default
     for (const MarkPolygon& outline : MarkOutline(mark)) {
         QPolygonF polygon;
         for (const MarkPoint& point : outline)

@@ -139,7 +139,7 @@ var TrompilaPage = (function () {
       element.style.backgroundImage = '';
       return;
     }
-    var svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + side + ' ' + side + '"><path fill="' +
+    var svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + side + ' ' + side + '"><path fill-rule="evenodd" fill="' +
       getComputedStyle(element).color + '" d="' + path + '"/></svg>';
     element.style.backgroundImage = 'url("data:image/svg+xml,' + encodeURIComponent(svg) + '")';
   }

@@ -225,7 +225,7 @@ void Win32ControlPeer::PaintMark()
     HBRUSH ink = CreateSolidBrush(ToColorRef(textColor_));
     const HGDIOBJ oldBrush = SelectObject(dc, ink);
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    SetPolyFillMode(dc, WINDING);
+    SetPolyFillMode(dc, ALTERNATE);  // the even-odd rule
     PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);

@@ -13,7 +13,7 @@ import {
 } from './program.mjs';
 import {
   assertInstructionWhole, closestReading, contrast, decodePng, distance, instructionOnScreen, rightmostInk,
-  shareApart,
+  pixelsApart,
 } from './screen.mjs';
 
 after(closeBrowser);
@@ -253,9 +253,9 @@ function marked(picture, square, [r, g, b]) {
 // A pupil who sees colors differently, as Chromium simulates each of the
 // four deficiencies on what it draws: every swatch is told from every
 // other, and a cell painted with each color from every other paint and
-// from white, by a clear share of pixels that differ by a large
-// difference: a twentieth of a swatch, and of a cell as much as the mark
-// of a swatch's share of it. Light and dark, and under contrast themes.
+// from white, by a clear share of pixels (a quarter of a mark's square)
+// that differ by a large difference. Light and dark, and under contrast
+// themes.
 describe('seen with a color-vision deficiency', () => {
   const deficiencies = ['protanopia', 'deuteranopia', 'tritanopia', 'achromatopsia'];
   for (const { dark, forced } of themes) {
@@ -283,15 +283,15 @@ describe('seen with a color-vision deficiency', () => {
       const cellBox = box(await cell.boundingBox());
       const swatchBoxes = [];
       for (const word of swatchWords) swatchBoxes.push(box(await tab.getByRole('radio', { name: word, exact: true }).boundingBox()));
-      const clear = 0.05, clearCell = clear * swatchBoxes[0].width * swatchBoxes[0].height / (cellBox.width * cellBox.height);
+      const side = facts.marks.cell[2], clear = side * side / 4;
       for (const type of deficiencies)
         for (let a = 0; a < swatchWords.length; ++a)
           for (let b = a + 1; b < swatchWords.length; ++b) {
             const { cells, palette } = pictures[type];
-            const swatches = shareApart(palette, swatchBoxes[a], palette, swatchBoxes[b]);
-            assert.ok(swatches >= clear, `${type}: the swatches ${swatchWords[a]} and ${swatchWords[b]} differ in a share of ${swatches}`);
-            const painted = shareApart(cells[a], cellBox, cells[b], cellBox);
-            assert.ok(painted >= clearCell, `${type}: a cell painted ${swatchWords[a]} and ${swatchWords[b]} differs in a share of ${painted}`);
+            const swatches = pixelsApart(palette, swatchBoxes[a], palette, swatchBoxes[b]);
+            assert.ok(swatches >= clear, `${type}: the swatches ${swatchWords[a]} and ${swatchWords[b]} differ in ${swatches} pixels`);
+            const painted = pixelsApart(cells[a], cellBox, cells[b], cellBox);
+            assert.ok(painted >= clear, `${type}: a cell painted ${swatchWords[a]} and ${swatchWords[b]} differs in ${painted} pixels`);
           }
     }));
   }

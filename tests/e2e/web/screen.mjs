@@ -165,14 +165,14 @@ export function deltaE(a, b) {
   const [p, q] = [lab(a), lab(b)];
   return Math.hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
 }
-// The share of the pixels of two boxes of one size, pixel by pixel, that
-// differ by a large difference.
-export function shareApart(first, a, second, b) {
+// The pixels of two boxes of one size, pixel by pixel, that differ by a
+// large difference.
+export function pixelsApart(first, a, second, b) {
   let apart = 0;
   for (let y = 0; y < a.height; ++y)
     for (let x = 0; x < a.width; ++x)
       if (deltaE(first.at(a.x + x, a.y + y), second.at(b.x + x, b.y + y)) >= largeDeltaE) ++apart;
-  return apart / (a.width * a.height);
+  return apart;
 }
 
 // Pixels of a box that stand out from a background: ink of a glyph, in
