@@ -4,9 +4,9 @@
 // ...args) run in the page, click(x, y) at a point of the viewport in CSS
 // pixels, and screenshot() giving PNG; each engine's test adapts its own.
 import {
-  bravo, cellWidth, colors, correction, facts, layoutPoint, ruleOf, swatchWords, wordFor,
+  bravo, cellWidth, colors, correction, facts, layoutPoint, markSquare, ruleOf, swatchWords, wordFor,
 } from './program.mjs';
-import { assertInstructionWhole, decodePng, instructionOnScreen } from './screen.mjs';
+import { assertInstructionWhole, decodePng, instructionOnScreen, markShown } from './screen.mjs';
 
 const PATIENCE_MS = 10000, POLL_MS = 50;
 
@@ -72,6 +72,17 @@ export async function cellColorsShown(page, cells) {
   });
 }
 
+// Which cells show a mark, read from the screen.
+export async function marksShown(page, cells, words) {
+  const picture = decodePng(await page.screenshot());
+  const scale = await page.evaluate(() => window.devicePixelRatio);
+  return cells.map((cell, index) => {
+    const square = markSquare(cell.box, cellWidth, facts.marks.cell);
+    return markShown(picture, { x: square.x * scale, y: square.y * scale, width: square.width * scale,
+      height: square.height * scale }, colors[words[index]]);
+  });
+}
+
 // A new list, a wrong color on the first cell and its correction; then a
 // new list solved to "Bravo !". Every step is checked as it is seen.
 export async function playWithMouse(page, assert) {
@@ -95,6 +106,8 @@ export async function playWithMouse(page, assert) {
   assert.deepEqual(await verdict(page), { caption: facts.boxCaption, text: correction });
   ({ cells } = await windowShown(page));
   assert.deepEqual(await cellColorsShown(page, cells), right.map((word) => colors[word]), 'the correction is painted');
+  assert.deepEqual(await marksShown(page, cells, right), right.map((word) => word !== facts.unpainted),
+    'each corrected cell shows its color\'s mark');
   assert.deepEqual(cells.map((cell) => cell.label), cells.map((cell, index) => `${cell.number}, ${right[index]}`),
     'what a screen reader hears');
 

@@ -13,7 +13,7 @@ import {
 } from './program.mjs';
 import {
   assertInstructionWhole, closestReading, contrast, decodePng, distance, instructionOnScreen, rightmostInk,
-  pixelsApart,
+  markShown, pixelsApart,
 } from './screen.mjs';
 
 after(closeBrowser);
@@ -220,7 +220,7 @@ for (const dark of [false, true]) {
         const spot = layoutPoint(box, swatchWidth, facts.paintSpots.swatch);
         const c = picture.at(Math.round(spot.x), Math.round(spot.y));
         assert.deepEqual([c.r, c.g, c.b], colors[word], `the ${word} swatch shows its color`);
-        assert.equal(marked(picture, markSquare(box, swatchWidth, facts.marks.swatch), colors[word]), word !== 'blanc',
+        assert.equal(markShown(picture, markSquare(box, swatchWidth, facts.marks.swatch), colors[word]), word !== 'blanc',
           `the ${word} swatch shows its mark`);
       }
       const cells = await (await shown(tab)).cells.all();
@@ -231,23 +231,10 @@ for (const dark of [false, true]) {
           height: Math.round(r.height - 6) };
         const digits = closestReading(picture, inside, String(numbers[i]), '0123456789');
         assert.ok(distance(digits, String(numbers[i])) <= 1, `cell ${i + 1}, ${words[i]}, reads "${digits}", not ${numbers[i]}`);
-        assert.equal(marked(picture, mark, colors[words[i]]), words[i] !== 'blanc', `cell ${i + 1}, ${words[i]}, shows its mark`);
+        assert.equal(markShown(picture, mark, colors[words[i]]), words[i] !== 'blanc', `cell ${i + 1}, ${words[i]}, shows its mark`);
       }
     }));
   });
-}
-
-// Whether a mark is drawn in its square: a quarter of it inked dark on
-// the paint at the least, as the thinnest mark is.
-function marked(picture, square, [r, g, b]) {
-  const paint = { r, g, b };
-  let ink = 0;
-  for (let y = Math.ceil(square.y); y < square.y + square.height; ++y)
-    for (let x = Math.ceil(square.x); x < square.x + square.width; ++x) {
-      const c = picture.at(x, y);
-      if (c.r + c.g + c.b < r + g + b && contrast(c, paint) >= 3) ++ink;
-    }
-  return ink * 4 >= square.width * square.height;
 }
 
 // A pupil who sees colors differently, as Chromium simulates each of the

@@ -150,6 +150,20 @@ export function contrast(a, b) {
   return (light + 0.05) / (darkOne + 0.05);
 }
 
+// Whether a mark is drawn in its square (in the picture's pixels): a
+// quarter of it inked dark on the paint at the least, as the thinnest
+// mark is.
+export function markShown(picture, square, [r, g, b]) {
+  const paint = { r, g, b };
+  let ink = 0;
+  for (let y = Math.ceil(square.y); y < square.y + square.height; ++y)
+    for (let x = Math.ceil(square.x); x < square.x + square.width; ++x) {
+      const c = picture.at(x, y);
+      if (luminance(c) < luminance(paint) && contrast(c, paint) >= 3) ++ink;
+    }
+  return ink * 4 >= square.width * square.height;
+}
+
 // The CIE76 difference of two pixels, in L*a*b* against D65; largeDeltaE
 // a difference no one takes for the same color.
 export const largeDeltaE = 20;
