@@ -31,8 +31,6 @@ constexpr TColorCode CodeOfSwatch(TEdit* Tfm::*swatch)
 }
 // A swatch's color: its code's display color.
 constexpr TColor SwatchColor(TEdit* Tfm::*swatch) { return ColorValue(CodeOfSwatch(swatch)); }
-// The swatch of a window that stands for a code.
-TEdit* SwatchOf(const Tfm& form, TColorCode code);
 
 // Makes code the paint choice and shows text in the selection label. Touches
 // no cell, no swatch and no keyboard focus.

@@ -7,6 +7,7 @@
 #include "ui/Tfm.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,29 +34,13 @@ String CellDescription(const TEdit& cell)
 
 const char* const correctionHeading = "Corrigé : ";
 
-// Each new list's instruction is said whole, wherever the focus is, and is
-// what a pupil asks for again wherever he is: it is the window's
-// description, and each cell's, which "where am I" reads.
-String DescribeRule(Tfm& form)
-{
-    const String& rule = form.Label3->Caption();
-    form.SetAccessibleDescription(rule);
-    for (TEdit* cell : NumberCellsOf(form))
-        cell->SetAccessibleDescription(rule.empty() ? cell->Hint() : rule);
-    if (!rule.empty())
-        form.Announce(rule);
-    return rule;
-}
-
-// A swatch is checked while the selection label names its color: once a
-// swatch has been clicked, until a new list sets the choice back to none
-// ("Aucune", which names no swatch).
-void MarkChosenSwatch(const Tfm& form)
+// The swatch of the chosen code is checked; none while no swatch has been
+// clicked since the last new list (the white swatch, once clicked, is
+// checked as any other).
+void CheckSwatch(const Tfm& form, std::optional<TColorCode> chosen)
 {
     for (const SwatchRow& row : palette)
-        (form.*row.swatch)
-            ->SetAccessibleChecked(row.code == selectedColor &&
-                                   form.Label2->Caption() == colorCodes[row.code].selectionText);
+        (form.*row.swatch)->SetAccessibleChecked(chosen == row.code);
 }
 
 }  // namespace
@@ -78,20 +63,32 @@ void NameControlsForScreenReaders(Tfm& form)
         cell->SetAccessibleRole(vcl::AccessibleRole::Button);
         cell->SetAccessibleAction("Colorier");
     }
+    CheckSwatch(form, std::nullopt);
     // Each new choice is announced wherever the focus is.
     form.Label2->SetAccessibleRole(vcl::AccessibleRole::Status);
-    form.Label2->OnDescribe = [&form](TControl*) {
-        MarkChosenSwatch(form);
-        return form.Label2->Caption();
-    };
-    form.Label2->SetAccessibleName(form.Label2->OnDescribe(form.Label2));
-    form.Label3->OnDescribe = [&form](TControl*) { return DescribeRule(form); };
+    form.Label2->OnDescribe = [&form](TControl*) { return form.Label2->Caption(); };
+    form.Label2->SetAccessibleName(form.Label2->Caption());
+    form.Label3->OnDescribe = [&form](TControl*) { return form.Label3->Caption(); };
     form.Label3->SetAccessibleDescription("Consigne");
     form.Label2->SetAccessibleDescription("Couleur sélectionnée");
     for (TButton* button : {form.debut, form.valid, form.fin})
         button->SetAccessibleAction("Appuyer");
     form.debut->SetAccessibleDescription(form.debut->Hint());
     form.valid->SetAccessibleDescription(form.valid->Hint());
+}
+
+void TellChoice(Tfm& form, TColorCode code) { CheckSwatch(form, code); }
+
+void TellChoiceCleared(Tfm& form) { CheckSwatch(form, std::nullopt); }
+
+void TellRule(Tfm& form)
+{
+    const String& rule = form.Label3->Caption();
+    form.SetAccessibleDescription(rule);
+    for (TEdit* cell : NumberCellsOf(form))
+        cell->SetAccessibleDescription(rule.empty() ? cell->Hint() : rule);
+    if (!rule.empty())
+        form.Announce(rule);
 }
 
 CellColors PaintedColors()

@@ -11,6 +11,7 @@
 // alone does what the mouse does.
 #pragma once
 
+#include "exercise/ColorCodes.h"
 #include "exercise/ExerciseState.h"
 #include "vcl/Controls.h"
 
@@ -19,6 +20,16 @@
 class Tfm;
 
 void NameControlsForScreenReaders(Tfm& form);
+
+// Told before the choice is shown, so that a screen reader that hears the
+// new choice finds its swatch checked: a code chosen (its swatch checked),
+// or the choice set back to none by a new list (no swatch checked).
+void TellChoice(Tfm& form, TColorCode code);
+void TellChoiceCleared(Tfm& form);
+// Told once a new list's instruction is shown: it is said whole, wherever
+// the focus is, and becomes what a pupil asks for again wherever he is,
+// the window's description and each cell's, which "where am I" reads.
+void TellRule(Tfm& form);
 
 // The colors the number cells show, in the window's order.
 using CellColors = std::array<TColor, cellCount>;

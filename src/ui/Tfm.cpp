@@ -14,6 +14,7 @@ namespace {
 void PickSwatch(TEdit* Tfm::*swatch)
 {
     const TColorCode code = CodeOfSwatch(swatch);
+    TellChoice(*fm, code);
     SelectColor(code, colorCodes[code].selectionText);
 }
 
@@ -37,9 +38,11 @@ void Tfm::Edit7Change(TObject* Sender)
 
 void Tfm::debutClick(TObject*)
 {
+    TellChoiceCleared(*fm);
     ClearCells();
     FillNumbers();
     MakeRule();
+    TellRule(*fm);
     fm->valid->SetVisible(true);
 }
 

@@ -1,33 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TROMPILA's one window.
-//
-// Architecture, one CMake target per folder, each on the ones before it:
-//   vcl/        the platform: headers that describe it (application object,
-//               forms, edit boxes, labels, buttons, colors and marks, fonts,
-//               icons, hints, message box, random generator, integer text), their
-//               state and bookkeeping (vcl/*.cpp), and one implementation
-//               of the peers that show them (vcl/Peers.h): vcl/qt/ on Qt,
-//               the only code of the program that includes Qt, vcl/win32/
-//               on the Win32 API, vcl/web/ on a browser's DOM.
-//   exercise/   the shared state and color codes (ExerciseState,
-//               ColorCodes), drawing a new exercise (NewExercise), judging
-//               the answer (AnswerCheck): plain procedures over the shared
-//               state. Those that touch controls reach them through fm,
-//               whose class is declared here; so exercise/ includes this
-//               header from below ui/, the one upward reach of the design
-//               (a header only: it links nothing of ui/).
-//   ui/         this class: its layout as one table (Layout.cpp), its click
-//               handlers (Tfm.cpp), the palette, the color choice and
-//               painting (Painting), what screen readers announce
-//               (ScreenReader).
-//   resources/  the icons, built into each program that shows the window.
-//   app/        the program entry, and the settings it hands the platform
-//               (its desktop entry, French, the font's stand-in).
+// TROMPILA's one window: its layout as one table (Layout.cpp), its click
+// handlers (Tfm.cpp), the palette, the color choice and painting
+// (Painting), what screen readers are told (ScreenReader). The program's
+// map, folder by folder, is the README's "The code".
 //
 // Tfm adds controls and handlers to TForm and nothing else: it keeps no
-// exercise state of its own. A cell's number and painted color live in the
-// cell (its Tag and Color), where the check reads them back; nothing reads
-// back the texts the window shows.
+// exercise state of its own. A cell's number and painted color (with the
+// mark that goes with it) live in the cell, its Tag and Color, where the
+// check reads them back. No state is read back from the texts the window
+// shows; only what screen readers are told repeats them.
 #pragma once
 
 #include "vcl/Controls.h"

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ProgramFixture.h"
 
+#include "ui/Painting.h"
+
+#include <algorithm>
+
 void ResetExerciseState() { exerciseState = {}; }
 
 void WindowTest::SetUp()
@@ -31,6 +35,13 @@ std::vector<TColor> CellColors()
     for (const TEdit* cell : numberCells)
         colors.push_back(cell->Color());
     return colors;
+}
+
+TEdit* SwatchOf(TColorCode code)
+{
+    return fm->*std::find_if(std::begin(palette), std::end(palette), [code](const SwatchRow& row) {
+                    return row.code == code;
+                })->swatch;
 }
 
 std::vector<TMark> CellMarks()

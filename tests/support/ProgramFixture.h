@@ -32,4 +32,6 @@ const TControl* ControlNamed(const std::string& name);
 
 std::vector<TColor> CellColors();
 std::vector<TMark> CellMarks();
+// The swatch of the main window that stands for a code.
+TEdit* SwatchOf(TColorCode code);
 std::vector<std::int32_t> CellNumbers();

@@ -197,7 +197,7 @@ TEST_F(AccessibilityTest, TheCorrectionIsSaidBrieflyAndBravoAlone)
     for (TEdit* cell : numberCells) {
         const auto code =
             std::find(std::begin(values), std::end(values), ExpectedColor(cell->Tag())) - std::begin(values);
-        ClickOn(SwatchOf(*fm, static_cast<TColorCode>(code)));
+        ClickOn(SwatchOf(static_cast<TColorCode>(code)));
         ClickOn(cell);
     }
     TakeAnnouncements(*fm);

@@ -40,7 +40,7 @@ protected:
     // Paints cell index (1-10) by clicking the swatch of code, then the cell.
     void Paint(std::size_t index, TColorCode code)
     {
-        ClickOn(SwatchOf(*fm, code));
+        ClickOn(SwatchOf(code));
         ClickOn(numberCells[index]);
     }
 

@@ -114,7 +114,7 @@ protected:
     {
         switch (EffectOf(pick)) {
         case Effect::Swatch:
-            return SwatchOf(*fm, static_cast<TColorCode>(pick));
+            return SwatchOf(static_cast<TColorCode>(pick));
         case Effect::Cell:
             return numberCells[static_cast<std::size_t>(pick - 5)];
         case Effect::NewExercise:
