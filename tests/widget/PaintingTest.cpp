@@ -106,6 +106,7 @@ TEST_F(PaintingTest, APressStartedOffTheBoxDoesNotCount)
 // value, and the choice stays as it was.
 TEST_F(PaintingTest, ACellClickPaintsThatCellAloneWithTheChosenValue)
 {
+    ASSERT_EQ(numberCells[6], fm->Edit12) << "the lower row's first cell is entry six";
     ClickOn(fm->debut);
     for (std::size_t index = 1; index <= cellCount; ++index) {
         for (const Swatch& swatch : swatches) {
@@ -124,16 +125,6 @@ TEST_F(PaintingTest, ACellClickPaintsThatCellAloneWithTheChosenValue)
             EXPECT_EQ(fm->Label2->Caption(), swatch.label);
         }
     }
-}
-
-TEST_F(PaintingTest, Edit12IsEntrySixAndAClickPaintsItAlone)
-{
-    ASSERT_EQ(numberCells[6], fm->Edit12);
-    ClickOn(fm->debut);
-    ClickOn(fm->Edit5);
-    ClickOn(fm->Edit12);
-    EXPECT_EQ(CellColors(), (std::vector<TColor>{clWhite, clWhite, clWhite, clWhite, clWhite, clAqua, clWhite, clWhite,
-                                                 clWhite, clWhite}));
 }
 
 TEST_F(PaintingTest, NouvelleListeResetsTheChoiceSoACellThenTurnsWhite)
