@@ -115,7 +115,7 @@ HWND Win32ControlPeer::Handle()
     DWORD style = WS_CHILD | kind.style | (visible_ ? WS_VISIBLE : WS_DISABLED);
     if (kind_ == ControlKind::Edit && readOnly_)
         style |= ES_READONLY;
-    const RECT place = form_.Placed(place_.left, place_.top, place_.width, place_.height);
+    const RECT place = Placed();
     hwnd_ = CreateWindowExW(kind.extendedStyle, kind.className, Wide(text_).c_str(), style, place.left, place.top,
                             place.right - place.left, place.bottom - place.top, form_.Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
@@ -131,12 +131,14 @@ HWND Win32ControlPeer::Handle()
     return hwnd_;
 }
 
+RECT Win32ControlPeer::Placed() const { return form_.Placed(place_.left, place_.top, place_.width, place_.height); }
+
 void Win32ControlPeer::Place(int left, int top, int width, int height)
 {
     place_ = {left, top, width, height};
     if (hwnd_ == nullptr)
         return;
-    const RECT place = form_.Placed(left, top, width, height);
+    const RECT place = Placed();
     SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (!group_.empty())

@@ -142,7 +142,7 @@ void FormWindow::PlaceGroup(const String& name)
 {
     RECT all{};
     for (const TControl* member : form_.Group(name)) {
-        const RECT place = Placed(member->Left(), member->Top(), member->Width(), member->Height());
+        const RECT place = static_cast<const Win32ControlPeer&>(member->Peer()).Placed();
         UnionRect(&all, &all, &place);
     }
     auto& group = groups_[name];
@@ -210,7 +210,7 @@ void FormWindow::ScrollTo(int position)
     SCROLLINFO pos{sizeof pos, SIF_POS, 0, 0, 0, position, 0};
     SetScrollInfo(hwnd_, SB_VERT, &pos, TRUE);
     for (const auto& control : form_.Controls())
-        control->Peer().Place(control->Left(), control->Top(), control->Width(), control->Height());
+        static_cast<Win32ControlPeer&>(control->Peer()).PlaceAgain();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

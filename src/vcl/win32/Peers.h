@@ -71,6 +71,11 @@ public:
     // The control's window, made if it is not yet.
     HWND Handle();
     TControl& Control() const { return control_; }
+    // Where the control's window lies in the form's client area, from the
+    // place the peer was told, as the form is scrolled now.
+    RECT Placed() const;
+    // Puts the window where it was told to be, the form having scrolled.
+    void PlaceAgain() { Place(place_.left, place_.top, place_.width, place_.height); }
     TColor Background() const { return background_; }
     TColor TextColor() const { return textColor_; }
     TCursor Cursor() const { return cursor_; }
