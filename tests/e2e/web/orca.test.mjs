@@ -43,12 +43,21 @@ describe('the page heard through Orca', { timeout: 300000 }, () => {
     await desktop.said(`Finished loading ${facts.title}`);
     // Orca then reads the page whole, its caret taking the focus from
     // control to control; the pupil stops it with a key, asks where he is
-    // and goes back to the page's first control.
+    // and goes back to the page's first control. How far the reading got
+    // depends on the machine's speed: on a quiet one it may have passed
+    // the last control, and the caret may rest in text between controls,
+    // from where a first Shift+Tab only brings the focus back to one. Going
+    // back one control at a time, the pupil is on Nouvelle liste within
+    // twice the page's stops, wherever the reading ended.
     await desktop.keys(['Control_L']);
     let said = await desktop.keys(['KP_Enter']);
-    for (let step = 0; step < controler && !said.some((s) => s.includes(facts.captions.newList)); ++step)
+    const back = [];
+    for (let step = 0; step < 2 * (controler + 2) && !said.some((s) => s.includes(facts.captions.newList)); ++step) {
       said = await desktop.keys(['shift+Tab']);
-    assert.ok(said.some((s) => s.includes(facts.captions.newList)), `the focus on the page's first control. ${quoted(said)}`);
+      back.push(said.join(' '));
+    }
+    assert.ok(said.some((s) => s.includes(facts.captions.newList)),
+      `the focus on the page's first control. ${quoted(said)}; each Shift+Tab: ${back.map((s) => `"${s}"`).join(', ')}`);
   });
   after(() => {
     if (desktop !== null) desktop.stop();
