@@ -22,8 +22,9 @@ var TrompilaPage = (function () {
   var HINT_OFFSET_PX = 20, HINT_MARGIN_PX = 2;  // below the pointer, and off the page's edges
   // The window is drawn as large as the stage holds it whole, up to
   // MAX_SCALE; never so small that a control is under MIN_TARGET_PX on the
-  // screen: there the stage scrolls instead.
-  var MAX_SCALE = 1.5, MIN_TARGET_PX = 20;
+  // screen (the least target a finger is given, WCAG 2.2's 2.5.8): there
+  // the stage scrolls instead.
+  var MAX_SCALE = 1.5, MIN_TARGET_PX = 24;
 
   var ARROWS = {ArrowLeft: EVENT.ArrowBack, ArrowUp: EVENT.ArrowBack, ArrowRight: EVENT.ArrowOn, ArrowDown: EVENT.ArrowOn};
 
@@ -98,7 +99,8 @@ var TrompilaPage = (function () {
     window_.querySelectorAll('input.control, button.control').forEach(function (control) {
       if (!control.hidden) smallest = Math.min(smallest, control.offsetWidth, control.offsetHeight);
     });
-    var least = smallest === Infinity ? 0 : MIN_TARGET_PX / smallest;
+    // (rounded up, so that the smallest control is never a hair under it)
+    var least = smallest === Infinity ? 0 : Math.ceil((MIN_TARGET_PX / smallest) * 1000) / 1000;
     var upright = window.innerHeight > window.innerWidth && window.matchMedia('(pointer: coarse)').matches;
     var room = document.getElementById('stage').getBoundingClientRect();
     var scale = Math.min(MAX_SCALE, room.width / width, room.height / height);

@@ -6,7 +6,7 @@ WebAssembly inside), its fonts and its icon, all inline, under a Content
 Security Policy that allows this page's own code and nothing else.
 
   make-page.py --template Page.html --program trompila.js --output trompila.html
-               --title TROMPILA --language fr --icon icon.png
+               --title TROMPILA --description "…" --language fr --icon icon.png
                [--font "Comic Neue=ComicNeue-Regular.woff2"]
                [--before "Module.onExit = ..."] [--site]
 
@@ -74,6 +74,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--title", required=True)
+    parser.add_argument("--description", required=True)  # what a search engine shows of the page
     parser.add_argument("--language", default="en")
     parser.add_argument("--icon", required=True)
     parser.add_argument("--font", action="append", default=[])
@@ -118,10 +119,13 @@ def main():
         # an installed site's browser loads the manifest's icons under
         # the page's policy
         "img-src data:%s" % (" 'self'" if options.site else ""),
-        "connect-src data:",  # the program's own WebAssembly, inside the page
+        # the program's own WebAssembly, inside the page; and the page's
+        # own server, whose robots.txt an audit of the page reads from it
+        "connect-src 'self' data:",
     ] + (["worker-src 'self'", "child-src 'none'", "frame-src 'none'", "media-src 'none'", "object-src 'none'"]
          if options.site else []))
     for mark, text in (("@LANGUAGE@", options.language), ("@POLICY@", policy), ("@TITLE@", options.title),
+                       ("@DESCRIPTION@", html.escape(options.description)),
                        ("@ICON@", data_url(options.icon, "image/png")), ("@HEAD@", head),
                        ("@NOSCRIPT@", html.escape(texts["noscript"]))):
         page = page.replace(mark, text)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The content security policy that the page and the site's page ship with,
 // judged by what Chromium lets them do: each is served as shipped, runs,
-// and is refused a fetch from its own server, an image from elsewhere and
+// and is refused a fetch from another server, an image from elsewhere and
 // an inline script that its policy does not name. The same page with a
 // loosened policy is let do all three, which shows that the refusals come
 // from the policy.
@@ -20,15 +20,15 @@ const LOOSE_POLICY = "default-src 'self' 'unsafe-inline' 'wasm-unsafe-eval' data
 // Tries, from inside the page, the three loads; says which went through
 // and which directives refused what.
 function tryLoads(tab, elsewhere) {
-  return tab.evaluate(async (imageElsewhere) => {
+  return tab.evaluate(async (elsewhere) => {
     const refused = [];
     document.addEventListener('securitypolicyviolation', (event) => refused.push(event.effectiveDirective));
-    const fetched = await fetch(location.href).then(() => true, () => false);
+    const fetched = await fetch(elsewhere + '/robots.txt', { mode: 'no-cors' }).then(() => true, () => false);
     const image = await new Promise((resolve) => {
       const picture = new Image();
       picture.onload = () => resolve(true);
       picture.onerror = () => resolve(false);
-      picture.src = imageElsewhere;
+      picture.src = elsewhere + '/icon-32.png';
     });
     window.inlineScriptRan = false;
     const script = document.createElement('script');
@@ -63,7 +63,7 @@ describe('the shipped policy', () => {
         assert.equal(/unsafe-inline|\*/.test(policy), !refused, `the policy: ${policy}`);
         const { numbers } = await newExercise(program.tab);
         assert.equal(numbers.length, 10, 'the program runs');
-        const loads = await tryLoads(program.tab, `${elsewhere.origin}/icon-32.png`);
+        const loads = await tryLoads(program.tab, elsewhere.origin);
         assert.deepEqual({ fetched: loads.fetched, image: loads.image, inlineScript: loads.inlineScript },
           { fetched: !refused, image: !refused, inlineScript: !refused }, `what went through (${policy})`);
         if (refused)

@@ -4,13 +4,11 @@
 // reader is told. Every test opens a new browser context, and every
 // request, console error and page error it sees is kept.
 import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchOptions } from '../../support/web/browser.mjs';
+import { serve as serveFolder } from '../../support/web/serve.mjs';
 
 export const page = process.env.TROMPILA_PAGE;
 export const site = process.env.TROMPILA_SITE;
@@ -125,22 +123,5 @@ export async function cellColors(tab) {
   });
 }
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json' };
-
-// A plain static server of a folder (the site's) on a free port of 127.0.0.1.
-export async function serve(root = site) {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
-    try {
-      const body = await readFile(join(root, path || 'index.html'));
-      response.writeHead(200, { 'Content-Type': types[extname(path || 'index.html')] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
-}
+// The site's folder served as a school's web server serves it.
+export const serve = (root = site) => serveFolder(root);

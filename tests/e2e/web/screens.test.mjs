@@ -16,7 +16,7 @@ import { decodePng } from './screen.mjs';
 
 after(closeBrowser);
 
-const MIN_TARGET_PX = 20;  // the least a control measures on the screen, in CSS pixels
+const MIN_TARGET_PX = 24;  // the least a control measures on the screen, in CSS pixels (WCAG 2.2, 2.5.8)
 const MAX_SCALE = 1.5;  // the most the window is enlarged on a big screen
 
 const touch = { isMobile: true, hasTouch: true };
@@ -24,11 +24,12 @@ const touch = { isMobile: true, hasTouch: true };
 // turn the device.
 const screens = [
   { name: 'a phone held upright', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, ...touch, turn: true },
-  { name: 'a phone on its side', viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, ...touch, fits: true },
+  { name: 'a phone on its side', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...touch, fits: true },
+  { name: 'a small phone on its side', viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, ...touch },
   { name: 'a tablet held upright', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, ...touch, fits: true },
   { name: 'a tablet on its side', viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, ...touch, fits: true },
   { name: 'a 500-px window', viewport: { width: 500, height: 700 } },
-  { name: 'a laptop at 200 %', viewport: { width: 640, height: 325 }, deviceScaleFactor: 2, fits: true },
+  { name: 'a laptop at 200 %', viewport: { width: 640, height: 325 }, deviceScaleFactor: 2 },
   { name: 'a laptop at 400 %', viewport: { width: 320, height: 162 }, deviceScaleFactor: 4 },
   { name: 'a Chromebook', viewport: { width: 1366, height: 650 }, fits: true },
 ];
