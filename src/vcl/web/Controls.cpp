@@ -5,22 +5,36 @@
 #include "vcl/web/Dom.h"
 #include "vcl/web/Peers.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
 namespace vcl::web {
 
 namespace {
 
+// A length in pixels, to the hundredth (a mark's points lie in its square).
+void AppendPixels(String& path, double pixels)
+{
+    const long hundredths = std::lround(pixels * 100);
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, hundredths / 100).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+    *end++ = static_cast<char>('0' + hundredths % 10);
+    path.append(text, end);
+}
+
 // A mark's outline as an SVG path, in a square of side pixels.
 String MarkPath(TMark mark, int side)
 {
     String path;
-    char number[32];
     for (const MarkPolygon& polygon : MarkOutline(mark)) {
         char command = 'M';
         for (const MarkPoint& point : polygon) {
-            std::snprintf(number, sizeof number, "%c%.2f %.2f", command, point.x * side, point.y * side);
-            path += number;
+            path += command;
+            AppendPixels(path, point.x * side);
+            path += ' ';
+            AppendPixels(path, point.y * side);
             command = 'L';
         }
         path += 'Z';

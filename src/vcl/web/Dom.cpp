@@ -3,7 +3,6 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -191,8 +190,14 @@ String CssColor(TColor color)
     }
     if (IsSystemColor(color))
         return "var(--face)";
-    char css[8];
-    std::snprintf(css, sizeof css, "#%02x%02x%02x", color & 0xFFU, (color >> 8U) & 0xFFU, (color >> 16U) & 0xFFU);
+    // #rrggbb, from a value laid out 0x00BBGGRR
+    const char* const hex = "0123456789abcdef";
+    String css = "#";
+    for (unsigned shift = 0; shift < 24; shift += 8) {
+        const unsigned channel = (color >> shift) & 0xFFU;
+        css += hex[channel >> 4U];
+        css += hex[channel & 0xFU];
+    }
     return css;
 }
 

@@ -79,15 +79,18 @@ var TrompilaPage = (function () {
 
   // The shown window scaled to the stage (MAX_SCALE, MIN_TARGET_PX); where
   // it cannot be scaled whole, a touch screen held upright is asked to be
-  // turned.
+  // turned. Worked out from the sizes the window and its controls were
+  // given, so that a window about to show is fitted before the page lays
+  // it out.
+  var sizes = new WeakMap();  // element: [width, height]
   function shownWindow() {
     var found = null;
     document.querySelectorAll('#screen > .window').forEach(function (w) { if (!w.hidden) found = w; });
     return found;
   }
-  function fit() {
+  function fit(window_) {
+    if (window_ === undefined) window_ = shownWindow();
     var screen = document.getElementById('screen'), turn = document.getElementById('turn');
-    var window_ = shownWindow();
     if (window_ === null || !fitting) {
       if (window_ !== null) window_.style.transform = '';
       screen.style.width = screen.style.height = '';
@@ -95,9 +98,10 @@ var TrompilaPage = (function () {
       turn.hidden = true;
       return;
     }
-    var width = window_.offsetWidth, height = window_.offsetHeight, smallest = Infinity;
+    var size = sizes.get(window_) || [0, 0], width = size[0], height = size[1], smallest = Infinity;
     window_.querySelectorAll('input.control, button.control').forEach(function (control) {
-      if (!control.hidden) smallest = Math.min(smallest, control.offsetWidth, control.offsetHeight);
+      var placed = sizes.get(control);
+      if (!control.hidden && placed) smallest = Math.min(smallest, placed[0], placed[1]);
     });
     // (rounded up, so that the smallest control is never a hair under it)
     var least = smallest === Infinity ? 0 : Math.ceil((MIN_TARGET_PX / smallest) * 1000) / 1000;
@@ -113,39 +117,68 @@ var TrompilaPage = (function () {
     if (!tip.hidden) hideTip();
   }
 
-  // What the user does to a control reaches the program as events.
-  function listen(element, id) {
-    element.addEventListener('click', function () { hideTip(); post(EVENT.Click, id); });
-    element.addEventListener('pointerenter', function (event) { restOn(element, event); });
-    element.addEventListener('pointermove', function (event) { if (tip.hidden) restOn(element, event); });
-    element.addEventListener('pointerleave', hideTip);
-    element.addEventListener('pointerdown', hideTip);
+  // What the user does to a window's controls reaches the program as
+  // events, through listeners of the window's (the controls have none of
+  // their own, which would cost each control as it is made): each event is
+  // taken by the edit box or button it happened to, a label takes none.
+  function controlOf(event) {
+    var element = event.target;
+    if (!(element instanceof Element) || element.tagName === 'DIV' || !element.classList.contains('control'))
+      return null;
+    var id = Number(element.id.slice(1));
+    return elements[id] === element ? {element: element, id: id} : null;
   }
-
-  // A text box: a read-only one takes no typing, pasting or dropping.
-  function listenToTyping(element, id) {
-    element.addEventListener('input', function () {
-      if (element.readOnly) element.value = element.dataset.text || '';
-      else post(EVENT.Text, id);
+  function listen(window_) {
+    window_.addEventListener('click', function (event) {
+      var control = controlOf(event);
+      if (control === null) return;
+      hideTip();
+      post(EVENT.Click, control.id);
+      if (control.element.classList.contains('field') && document.activeElement !== control.element)
+        control.element.focus();
+    });
+    window_.addEventListener('pointerover', function (event) {
+      var control = controlOf(event);
+      if (control !== null) restOn(control.element, event);
+    });
+    window_.addEventListener('pointermove', function (event) {
+      var control = controlOf(event);
+      if (control !== null && tip.hidden) restOn(control.element, event);
+    });
+    window_.addEventListener('pointerout', function (event) { if (controlOf(event) !== null) hideTip(); });
+    window_.addEventListener('pointerdown', function (event) { if (controlOf(event) !== null) hideTip(); });
+    // A text box: a read-only one takes no typing, pasting or dropping.
+    window_.addEventListener('input', function (event) {
+      var control = controlOf(event);
+      if (control === null) return;
+      if (control.element.readOnly) control.element.value = control.element.dataset.text || '';
+      else post(EVENT.Text, control.id);
+    });
+    // A pressed box: Space and Enter press it once however long the key is
+    // held; the arrows move among a group's choices.
+    window_.addEventListener('keydown', function (event) {
+      var control = controlOf(event);
+      if (control === null || !control.element.classList.contains('field')) return;
+      var arrow = ARROWS[event.key];
+      if (arrow !== undefined && control.element.getAttribute('role') === 'radio') {
+        event.preventDefault();
+        post(arrow, control.id);
+        return;
+      }
+      if (event.key !== ' ' && event.key !== 'Enter') return;
+      event.preventDefault();
+      if (!event.repeat) post(EVENT.Key, control.id);
+    });
+    window_.addEventListener('keyup', function (event) {
+      var control = controlOf(event);
+      if (control !== null && control.element.classList.contains('field') && event.key === ' ') event.preventDefault();
     });
   }
 
   // A box given a button's or a radio button's role becomes a <button>
   // (HTML gives an <input> neither role) that looks as the box did. It
   // takes the focus when clicked, as a box does (Safari leaves a clicked
-  // button unfocused); Space and Enter press it once however long the key
-  // is held; the arrows move among a group's choices.
-  function drawMark(element) {
-    var path = element.dataset.mark, side = element.dataset.markSide;
-    if (!path) {
-      element.style.backgroundImage = '';
-      return;
-    }
-    var svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + side + ' ' + side + '"><path fill-rule="evenodd" fill="' +
-      getComputedStyle(element).color + '" d="' + path + '"/></svg>';
-    element.style.backgroundImage = 'url("data:image/svg+xml,' + encodeURIComponent(svg) + '")';
-  }
-
+  // button unfocused), and takes keys as a box (listen).
   function pressedBox(id) {
     var box = elements[id], button = document.createElement('button');
     Array.prototype.forEach.call(box.attributes, function (attribute) {
@@ -160,21 +193,7 @@ var TrompilaPage = (function () {
     if (tipOwner === box) hideTip();
     box.replaceWith(button);
     elements[id] = button;
-    drawMark(button);  // in the text's color as a button resolves it
-    listen(button, id);
-    button.addEventListener('click', function () { if (document.activeElement !== button) button.focus(); });
-    button.addEventListener('keydown', function (event) {
-      var arrow = ARROWS[event.key];
-      if (arrow !== undefined && button.getAttribute('role') === 'radio') {
-        event.preventDefault();
-        post(arrow, id);
-        return;
-      }
-      if (event.key !== ' ' && event.key !== 'Enter') return;
-      event.preventDefault();
-      if (!event.repeat) post(EVENT.Key, id);
-    });
-    button.addEventListener('keyup', function (event) { if (event.key === ' ') event.preventDefault(); });
+    sizes.set(button, sizes.get(box));
     return button;
   }
 
@@ -202,6 +221,7 @@ var TrompilaPage = (function () {
       var window_ = document.createElement('div');
       window_.className = 'window';
       window_.hidden = true;
+      listen(window_);
       document.getElementById('screen').appendChild(window_);
       return add(window_);
     },
@@ -222,8 +242,6 @@ var TrompilaPage = (function () {
       }
       element.classList.add('control');
       var id = add(element);
-      if (kind !== KIND.Label) listen(element, id);
-      if (kind === KIND.Edit) listenToTyping(element, id);
       element.style.zIndex = String(id);  // later controls lie over earlier ones
       elements[windowId].appendChild(element);
       return id;
@@ -237,6 +255,7 @@ var TrompilaPage = (function () {
 
     place: function (id, left, top, width, height) {
       var style = elements[id].style;
+      sizes.set(elements[id], [width, height]);
       style.left = left + 'px';
       style.top = top + 'px';
       style.width = width + 'px';
@@ -258,23 +277,19 @@ var TrompilaPage = (function () {
     setColors: function (id, background, text) {
       elements[id].style.backgroundColor = background;
       elements[id].style.color = text;
-      drawMark(elements[id]);
     },
-    // The mark lies over the paint as a picture of its own, in the text's
-    // color as the page resolves it, placed from the box's outer edge.
+    // The mark lies over the paint as a shape of its own (the page's
+    // style draws it), in the text's color as the page resolves it, placed
+    // from the box's outer edge; its outline is a path in its square.
     setMark: function (id, path, left, top, side) {
       var element = elements[id];
+      element.classList.toggle('marked', path !== '');
       if (path) {
-        element.dataset.mark = path;
-        element.dataset.markSide = String(side);
-        element.style.backgroundOrigin = 'border-box';
-        element.style.backgroundRepeat = 'no-repeat';
-        element.style.backgroundPosition = left + 'px ' + top + 'px';
-        element.style.backgroundSize = side + 'px ' + side + 'px';
-      } else {
-        delete element.dataset.mark;
+        element.style.setProperty('--mark', 'path(evenodd, "' + path + '")');
+        element.style.setProperty('--mark-left', left + 'px');
+        element.style.setProperty('--mark-top', top + 'px');
+        element.style.setProperty('--mark-side', side + 'px');
       }
-      drawMark(element);
     },
 
     // A hidden control is disabled too: nothing may activate it.
@@ -302,7 +317,15 @@ var TrompilaPage = (function () {
       else elements[id].removeAttribute('aria-description');
     },
     setTabStop: function (id) { elements[id].tabIndex = 0; },
-    focus: function (id) { elements[id].focus(); },
+    // Brought into view in the next frame, which lays the page out anyway:
+    // a window just shown is not laid out twice.
+    focus: function (id) {
+      var element = elements[id];
+      element.focus({preventScroll: true});
+      requestAnimationFrame(function () {
+        if (document.activeElement === element) element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      });
+    },
     hasFocus: function (id) { return document.activeElement === elements[id]; },
 
     // A box pressed as a button or a radio button; a button's own role is
@@ -367,6 +390,7 @@ var TrompilaPage = (function () {
       document.getElementById('heading').textContent = title;
     },
     setWindowSize: function (id, width, height) {
+      sizes.set(elements[id], [width, height]);
       elements[id].style.width = width + 'px';
       elements[id].style.height = height + 'px';
       fit();
@@ -396,8 +420,9 @@ var TrompilaPage = (function () {
     },
     showWindow: function (id) {
       performance.mark('trompila-shown');
+      fit(elements[id]);
       elements[id].hidden = false;
-      fit();
+      document.getElementById('stage').classList.remove('waiting');
       requestAnimationFrame(function () { performance.mark('trompila-ready'); });
     },
     closeWindow: function (id) {
@@ -464,7 +489,7 @@ var TrompilaPage = (function () {
       tip.hidden = true;
       document.querySelector('main').appendChild(tip);
       document.addEventListener('keydown', hideTip, true);
-      window.addEventListener('resize', fit);  // a turned device, a resized window, the browser's zoom
+      window.addEventListener('resize', function () { fit(); });  // a turned device, a resized window, the browser's zoom
       var box = document.getElementById('box');
       box.querySelector('button').addEventListener('click', function () { box.close(); });
       box.addEventListener('close', function () { post(EVENT.BoxClosed, 0); });
@@ -474,6 +499,25 @@ var TrompilaPage = (function () {
 })();
 
 // Only in a page: unit tests run the same code under node, with no DOM.
+// The program's WebAssembly travels inside the page as text, compressed
+// (its data: address, as make-page.py writes it): it is inflated here and
+// compiled off the page's thread while the page goes on loading. Where the
+// browser refuses it, the program aborts, and the page says that it cannot
+// start.
+if (typeof document !== 'undefined') Module['instantiateWasm'] = function (imports, done) {
+  var text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1), packed;
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    packed = Uint8Array.fromBase64(text);
+  } else {
+    var binary = atob(text);
+    packed = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i) packed[i] = binary.charCodeAt(i);
+  }
+  new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer()
+    .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+    .then(function (result) { done(result.instance, result.module); }, abort);
+  return {};
+};
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
   if (typeof document === 'undefined') return;
   performance.mark('trompila-script');

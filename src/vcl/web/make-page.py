@@ -19,6 +19,8 @@ import base64
 import hashlib
 import html
 import json
+import re
+import zlib
 
 # What the page says, in its language, where the program cannot run: with
 # JavaScript off (a <noscript> text), and where it cannot start (a browser
@@ -54,6 +56,7 @@ START_GUARD = """(function () {
   Module.onAbort = cannotStart;
   window.addEventListener('error', cannotStart);  // a WebAssembly compilation refused, say
   if (typeof WebAssembly !== 'object' || typeof HTMLDialogElement !== 'function' ||
+      typeof DecompressionStream !== 'function' ||  // the program travels compressed
       !('fontBoundingBoxAscent' in TextMetrics.prototype)) cannotStart();  // text is measured with it
 })();
 """
@@ -62,6 +65,22 @@ START_GUARD = """(function () {
 def data_url(path, kind):
     with open(path, "rb") as file:
         return "data:%s;base64,%s" % (kind, base64.b64encode(file.read()).decode("ascii"))
+
+
+# Emscripten's script carries the program's WebAssembly as a data: address
+# in base64, which compression can barely shrink: the page carries it
+# compressed (zlib's format) instead, which the page's script inflates
+# (Page.js). About a third of the page's size, compressed or not.
+WASM_DATA = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)")
+
+
+def compressed_program(program):
+    found = WASM_DATA.search(program)
+    if not found:
+        raise SystemExit("make-page.py: no WebAssembly found in the program's script")
+    packed = zlib.compress(base64.b64decode(found.group(1)), 9)
+    return program[:found.start()] + "data:application/zlib;base64," + base64.b64encode(packed).decode("ascii") + \
+        program[found.end():]
 
 
 def digest(text):
@@ -86,7 +105,7 @@ def main():
     with open(options.template, encoding="utf-8") as file:
         page = file.read()
     with open(options.program, encoding="utf-8") as file:
-        program = file.read()
+        program = compressed_program(file.read())
 
     fonts = ""
     for font in options.font:
