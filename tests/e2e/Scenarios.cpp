@@ -24,7 +24,7 @@ TEST_F(ProgramTest, TheWindowShowsItsTitleSwatchesAndEmptyCells)
     EXPECT_EQ(Program().Shown(facts::captions::check), false);
     EXPECT_EQ(Instruction(), "");
     const std::vector<std::string> labels = Program().Labels();
-    EXPECT_EQ(std::count(labels.begin(), labels.end(), "(Sélectionnez le blanc pour corriger)"), 1)
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), facts::whiteHint), 1)
         << "accents shown; the labels: " << testing::PrintToString(labels);
 }
 

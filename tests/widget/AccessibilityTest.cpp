@@ -43,7 +43,7 @@ class AccessibilityTest : public WindowTest {};
 struct Expected {
     const char* control;
     Role role;
-    const char* name;
+    std::string name;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasAFrenchNameAndARole)
@@ -52,20 +52,20 @@ TEST_F(AccessibilityTest, EveryControlHasAFrenchNameAndARole)
     // of what screen readers are told.
     fm->valid->SetVisible(true);
     const Expected expected[] = {
-        {"Label1", Role::StaticText, "Couleur sélectionnée : "},
-        {"Label2", Role::StaticText, "Aucune"},
-        {"Label4", Role::StaticText, "(Sélectionnez le blanc pour corriger)"},
-        {"debut", Role::Button, "Nouvelle liste"},
-        {"Edit1", Role::RadioButton, "rouge"},
-        {"Edit2", Role::RadioButton, "vert"},
-        {"Edit3", Role::RadioButton, "jaune"},
-        {"Edit4", Role::RadioButton, "rose"},
-        {"Edit5", Role::RadioButton, "bleu"},
-        {"Edit6", Role::RadioButton, "blanc"},
-        {"Edit7", Role::Button, "case vide"},
-        {"Edit16", Role::Button, "case vide"},
-        {"valid", Role::Button, "Contrôler"},
-        {"fin", Role::Button, "Quitter"},
+        {"Label1", Role::StaticText, facts::choiceLabel},
+        {"Label2", Role::StaticText, facts::noChoice},
+        {"Label4", Role::StaticText, facts::whiteHint},
+        {"debut", Role::Button, facts::captions::newList},
+        {"Edit1", Role::RadioButton, facts::swatches[0].word},
+        {"Edit2", Role::RadioButton, facts::swatches[1].word},
+        {"Edit3", Role::RadioButton, facts::swatches[2].word},
+        {"Edit4", Role::RadioButton, facts::swatches[3].word},
+        {"Edit5", Role::RadioButton, facts::swatches[4].word},
+        {"Edit6", Role::RadioButton, facts::swatches[5].word},
+        {"Edit7", Role::Button, facts::emptyCell},
+        {"Edit16", Role::Button, facts::emptyCell},
+        {"valid", Role::Button, facts::captions::check},
+        {"fin", Role::Button, facts::captions::quit},
     };
     for (const Expected& want : expected) {
         SCOPED_TRACE(want.control);
@@ -76,8 +76,8 @@ TEST_F(AccessibilityTest, EveryControlHasAFrenchNameAndARole)
         EXPECT_EQ(accessible.name, want.name);
     }
     EXPECT_EQ(AccessibleOf(fm->Label3).description, "Consigne");
-    EXPECT_EQ(AccessibleOf(fm->Edit1).description, "Cliquez sur la couleur que vous voulez utiliser");
-    EXPECT_EQ(AccessibleOf(fm->Edit7).description, "Cliquez sur chaque nombre que vous voulez colorier");
+    EXPECT_EQ(AccessibleOf(fm->Edit1).description, facts::swatchHint);
+    EXPECT_EQ(AccessibleOf(fm->Edit7).description, facts::cellHint);
 }
 
 TEST_F(AccessibilityTest, ACellsNameFollowsItsNumberAndColor)
@@ -135,7 +135,7 @@ TEST_F(AccessibilityTest, EachChoiceIsSaidAndTheArrowsMoveItRoundThePalette)
     TakeAnnouncements(*fm);
     ClickOn(fm->Edit3);
     std::vector<std::string> said = TakeAnnouncements(*fm);
-    EXPECT_TRUE(Says(said, "Jaune")) << Said(said);
+    EXPECT_TRUE(Says(said, facts::swatches[2].choice)) << Said(said);
 
     struct Step {
         TEdit* from;
@@ -143,10 +143,12 @@ TEST_F(AccessibilityTest, EachChoiceIsSaidAndTheArrowsMoveItRoundThePalette)
         TEdit* to;
         const char* choice;
     };
+    // Edit1 to Edit6 are the palette's swatches left to right.
+    const auto& swatch = facts::swatches;
     const Step steps[] = {
-        {fm->Edit3, arrowRight, fm->Edit4, "Rose"},  {fm->Edit4, arrowDown, fm->Edit5, "Bleu"},
-        {fm->Edit6, arrowRight, fm->Edit1, "Rouge"}, {fm->Edit1, arrowLeft, fm->Edit6, "Aucune (blanc)"},
-        {fm->Edit2, arrowUp, fm->Edit1, "Rouge"},
+        {fm->Edit3, arrowRight, fm->Edit4, swatch[3].choice}, {fm->Edit4, arrowDown, fm->Edit5, swatch[4].choice},
+        {fm->Edit6, arrowRight, fm->Edit1, swatch[0].choice}, {fm->Edit1, arrowLeft, fm->Edit6, swatch[5].choice},
+        {fm->Edit2, arrowUp, fm->Edit1, swatch[0].choice},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.choice);
@@ -162,7 +164,7 @@ TEST_F(AccessibilityTest, EachChoiceIsSaidAndTheArrowsMoveItRoundThePalette)
     // On a cell an arrow chooses nothing.
     FocusOn(fm->Edit9);
     PressKey(*fm, arrowRight);
-    EXPECT_EQ(fm->Label2->Caption(), "Rouge");
+    EXPECT_EQ(fm->Label2->Caption(), facts::swatches[0].choice);
 }
 
 // After a wrong answer, the cells the correction repainted are said in the
@@ -217,7 +219,7 @@ TEST_F(AccessibilityTest, TheInstructionAndTheChoiceAreReadable)
     EXPECT_EQ(Name(fm->Label3), fm->Label3->Caption());
     EXPECT_EQ(Name(fm->Label3).rfind("Coloriez en ", 0), 0U);
     ClickOn(fm->Edit5);
-    EXPECT_EQ(Name(fm->Label2), "Bleu");
+    EXPECT_EQ(Name(fm->Label2), facts::swatches[4].choice);
 }
 
 }  // namespace

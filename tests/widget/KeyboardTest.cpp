@@ -3,6 +3,7 @@
 // cell or button exactly as a click does; the focus comes back to
 // "Nouvelle liste" after the verdict, however the box is closed; and a
 // screen reader's action does what a click does, on every swatch and cell.
+#include "TestFacts.h"
 #include "support/ProgramFixture.h"
 
 #include "exercise/ColorCodes.h"
@@ -78,7 +79,7 @@ TEST_P(PressKeyTest, OnACellBeforeAnyChoiceItPaintsWhite)
 {
     PressOn(fm->Edit9);
     EXPECT_EQ(fm->Edit9->Color(), clWhite);
-    EXPECT_EQ(fm->Label2->Caption(), "Aucune");
+    EXPECT_EQ(fm->Label2->Caption(), facts::noChoice);
 }
 
 // Space and Enter each press a focused button: a new list, the verdict,

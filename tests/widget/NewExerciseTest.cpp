@@ -3,6 +3,7 @@
 // which it draws, replayed from fixed seeds by an independent reading of the
 // rules.
 #include "exercise/NewExercise.h"
+#include "TestFacts.h"
 #include "exercise/ColorCodes.h"
 #include "support/ProgramFixture.h"
 
@@ -74,7 +75,7 @@ TEST_F(NewExerciseTest, AClickOnNouvelleListeSetsAWholeExerciseInTheOrderOfDraws
             EXPECT_EQ(cell->Color(), 0xFFFFFFU);
         }
         EXPECT_EQ(selectedColor, 0);
-        EXPECT_EQ(fm->Label2->Caption(), "Aucune");
+        EXPECT_EQ(fm->Label2->Caption(), facts::noChoice);
         EXPECT_EQ(divisor1, want.divisor1);
         EXPECT_EQ(divisor2, want.divisor2);
         EXPECT_EQ(color1, want.color1);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a color on the palette and painting cells, through real clicks.
+#include "TestFacts.h"
 #include "exercise/ColorCodes.h"
 #include "support/ProgramFixture.h"
 
@@ -11,15 +12,19 @@ namespace {
 struct Swatch {
     TEdit* Tfm::*member;
     TColorCode code;
-    const char* label;
+    const char* label;  // the selection label's text once it is chosen
     TColor value;
     TMark mark;  // what a cell painted from it shows beside its color
 };
 
+// Left to right, as facts::swatches lists them.
 const Swatch swatches[] = {
-    {&Tfm::Edit1, 1, "Rouge", 0x0000FF, TMark::Cross}, {&Tfm::Edit2, 2, "Vert", 0x00FF00, TMark::Triangle},
-    {&Tfm::Edit3, 3, "Jaune", 0x00FFFF, TMark::Disc},  {&Tfm::Edit4, 4, "Rose", 0xFF00FF, TMark::Heart},
-    {&Tfm::Edit5, 5, "Bleu", 0xFFFF00, TMark::Waves},  {&Tfm::Edit6, 0, "Aucune (blanc)", 0xFFFFFF, TMark::None},
+    {&Tfm::Edit1, 1, facts::swatches[0].choice, 0x0000FF, TMark::Cross},
+    {&Tfm::Edit2, 2, facts::swatches[1].choice, 0x00FF00, TMark::Triangle},
+    {&Tfm::Edit3, 3, facts::swatches[2].choice, 0x00FFFF, TMark::Disc},
+    {&Tfm::Edit4, 4, facts::swatches[3].choice, 0xFF00FF, TMark::Heart},
+    {&Tfm::Edit5, 5, facts::swatches[4].choice, 0xFFFF00, TMark::Waves},
+    {&Tfm::Edit6, 0, facts::swatches[5].choice, 0xFFFFFF, TMark::None},
 };
 
 class PaintingTest : public WindowTest {
@@ -84,7 +89,7 @@ TEST_F(PaintingTest, AClickAnywhereOnABoxCountsItsEdgeIncluded)
         SCOPED_TRACE(std::string("swatch, ") + point.where);
         ClickOn(fm->Edit6);
         ClickAt(*fm, On(fm->Edit3, point));
-        EXPECT_EQ(fm->Label2->Caption(), "Jaune");
+        EXPECT_EQ(fm->Label2->Caption(), facts::swatches[2].choice);
     }
 }
 
@@ -135,11 +140,11 @@ TEST_F(PaintingTest, NouvelleListeResetsTheChoiceSoACellThenTurnsWhite)
     ClickOn(fm->debut);
     EXPECT_EQ(CellMarks(), std::vector<TMark>(cellCount, TMark::None)) << "the new list's cells are unmarked";
     EXPECT_EQ(selectedColor, 0);
-    EXPECT_EQ(fm->Label2->Caption(), "Aucune");
+    EXPECT_EQ(fm->Label2->Caption(), facts::noChoice);
     ClickOn(fm->Edit2);
     ClickOn(fm->Edit6);
     ClickOn(fm->Edit9);
-    EXPECT_EQ(fm->Label2->Caption(), "Aucune (blanc)") << "the white swatch names itself";
+    EXPECT_EQ(fm->Label2->Caption(), facts::swatches[facts::unpaintedSwatch].choice) << "the white swatch names itself";
     EXPECT_EQ(numberCells[3]->Color(), 0xFFFFFFU);
 }
 
@@ -229,7 +234,7 @@ TEST_F(PaintingTest, NeitherADoubleClickNorTabSelectsANumberOverItsPaint)
 
 struct HintCase {
     const char* control;
-    const char* hint;  // "" where none pops up
+    std::string hint;  // "" where none pops up
 };
 void PrintTo(const HintCase& c, std::ostream* out) { *out << c.control; }
 
@@ -245,12 +250,9 @@ TEST_P(HintTest, RestingTheMouseShowsTheHintExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, HintTest,
-                         ::testing::Values(HintCase{"Edit1", "Cliquez sur la couleur que vous voulez utiliser"},
-                                           HintCase{"Edit6", "Cliquez sur la couleur que vous voulez utiliser"},
-                                           HintCase{"Edit7", "Cliquez sur chaque nombre que vous voulez colorier"},
-                                           HintCase{"Edit16", "Cliquez sur chaque nombre que vous voulez colorier"},
-                                           HintCase{"debut", "Cliquez ici pour commencer"},
-                                           HintCase{"valid", "Cliquez ici pour faire contrôler vos réponses"},
+                         ::testing::Values(HintCase{"Edit1", facts::swatchHint}, HintCase{"Edit6", facts::swatchHint},
+                                           HintCase{"Edit7", facts::cellHint}, HintCase{"Edit16", facts::cellHint},
+                                           HintCase{"debut", facts::newListHint}, HintCase{"valid", facts::checkHint},
                                            HintCase{"fin", ""}, HintCase{"Label1", ""}, HintCase{"Label4", ""}),
                          [](const ::testing::TestParamInfo<HintCase>& info) {
                              return std::string(info.param.control);

@@ -29,8 +29,13 @@
 namespace {
 
 const TColor colorOfCode[] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00};  // by code
-const char* const labelOfCode[] = {"Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
-const std::set<std::string> labelTexts{"Aucune", "Aucune (blanc)", "Rouge", "Vert", "Jaune", "Rose", "Bleu"};
+// Code 0 is the white swatch, the palette's last; codes 1 to 5 the others
+// left to right.
+const char* const labelOfCode[] = {facts::swatches[5].choice, facts::swatches[0].choice, facts::swatches[1].choice,
+                                   facts::swatches[2].choice, facts::swatches[3].choice, facts::swatches[4].choice};
+const std::set<std::string> labelTexts{facts::noChoice,           facts::swatches[0].choice, facts::swatches[1].choice,
+                                       facts::swatches[2].choice, facts::swatches[3].choice, facts::swatches[4].choice,
+                                       facts::swatches[5].choice};
 using facts::bravo;
 using facts::correction;
 
@@ -45,7 +50,7 @@ struct Model {
     bool exercise = false;  // one has been drawn
     bool open = false;      // "Contrôler" may judge it
     int selected = 0;
-    std::string label = "Aucune";
+    std::string label = facts::noChoice;
     std::vector<TColor> cells = std::vector<TColor>(cellCount, clWindow);
 
     // The color the rule of the window's exercise asks of cell index.
@@ -247,7 +252,7 @@ protected:
             } else if (effect == Effect::Cell) {
                 model.cells[static_cast<std::size_t>(pick - 6)] = colorOfCode[model.selected];
             } else if (effect == Effect::NewExercise) {
-                model = Model{true, true, 0, "Aucune", std::vector<TColor>(cellCount, clWhite)};
+                model = Model{true, true, 0, facts::noChoice, std::vector<TColor>(cellCount, clWhite)};
             }
             const std::string problem = verdict + Problem(model);
             ASSERT_TRUE(problem.empty()) << "seed " << seed << ", event " << event << " (choice " << pick

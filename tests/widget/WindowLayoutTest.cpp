@@ -2,6 +2,7 @@
 // The built window against the layout it must have, one expected row per
 // control, checked both through the control objects and through what the
 // window system shows of them.
+#include "TestFacts.h"
 #include "support/ProgramFixture.h"
 
 #include <algorithm>
@@ -17,8 +18,8 @@ struct Expected {
     const char* name;
     Kind kind;
     int left, top, width, height;
-    const char* text;
-    const char* hint;  // "" for none
+    std::string text;
+    std::string hint;  // "" for none
     TColor color;
     int fontHeight;  // -11 the window's, -13, -19
     bool readOnly;
@@ -29,34 +30,35 @@ struct Expected {
     bool clickHandler;
 };
 
-const char* const swatch = "Cliquez sur la couleur que vous voulez utiliser";
-const char* const cell = "Cliquez sur chaque nombre que vous voulez colorier";
+using facts::cellHint;
+using facts::swatchHint;
+namespace captions = facts::captions;
 
 // clang-format off
 const Expected expectedControls[] = {
-    {"Label1", Kind::Label,  480, 128, 137, 18, "Couleur sélectionnée : ", "", clBtnFace, -13, false, false, false, true, -1, false},
-    {"Label2", Kind::Label,  480, 152,  44, 18, "Aucune", "", clBtnFace, -13, false, false, false, true, -1, false},
+    {"Label1", Kind::Label,  480, 128, 137, 18, facts::choiceLabel, "", clBtnFace, -13, false, false, false, true, -1, false},
+    {"Label2", Kind::Label,  480, 152,  44, 18, facts::noChoice, "", clBtnFace, -13, false, false, false, true, -1, false},
     {"Label3", Kind::Label,   40,  56,   4, 18, "", "", clBtnFace, -13, false, false, false, true, -1, false},
-    {"Label4", Kind::Label,  480, 184, 189, 15, "(Sélectionnez le blanc pour corriger)", "", clBtnFace, -11, false, false, false, true, -1, false},
-    {"debut",  Kind::Button,  40,  16,  97, 25, "Nouvelle liste", "Cliquez ici pour commencer", clBtnFace, -11, false, false, true, true, 0, true},
-    {"Edit1",  Kind::Edit,   480,  96,  25, 23, "", swatch, clRed,     -11, true, true, true, true, 1, true},
-    {"Edit2",  Kind::Edit,   504,  96,  25, 23, "", swatch, clLime,    -11, true, true, true, true, 2, true},
-    {"Edit3",  Kind::Edit,   528,  96,  25, 23, "", swatch, clYellow,  -11, true, true, true, true, 3, true},
-    {"Edit4",  Kind::Edit,   552,  96,  25, 23, "", swatch, clFuchsia, -11, true, true, true, true, 4, true},
-    {"Edit5",  Kind::Edit,   576,  96,  25, 23, "", swatch, clAqua,    -11, true, true, true, true, 5, true},
-    {"Edit6",  Kind::Edit,   600,  96,  25, 23, "", swatch, clWhite,   -11, true, true, true, true, 6, true},
-    {"Edit7",  Kind::Edit,    64,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 7, true},
-    {"Edit8",  Kind::Edit,   136,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 8, true},
-    {"Edit9",  Kind::Edit,   208,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 9, true},
-    {"Edit10", Kind::Edit,   280,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 10, true},
-    {"Edit11", Kind::Edit,   352,  96,  65, 34, "", cell, clWindow, -19, true, true, true, true, 11, true},
-    {"Edit12", Kind::Edit,    64, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 12, true},
-    {"Edit13", Kind::Edit,   136, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 13, true},
-    {"Edit14", Kind::Edit,   208, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 14, true},
-    {"Edit15", Kind::Edit,   280, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 15, true},
-    {"Edit16", Kind::Edit,   352, 136,  65, 34, "", cell, clWindow, -19, true, true, true, true, 16, true},
-    {"valid",  Kind::Button, 192, 200,  97, 25, "Contrôler", "Cliquez ici pour faire contrôler vos réponses", clBtnFace, -11, false, false, true, false, 17, true},
-    {"fin",    Kind::Button, 544,  16,  97, 25, "Quitter", "", clBtnFace, -11, false, false, false, true, 18, true},
+    {"Label4", Kind::Label,  480, 184, 189, 15, facts::whiteHint, "", clBtnFace, -11, false, false, false, true, -1, false},
+    {"debut",  Kind::Button,  40,  16,  97, 25, captions::newList, facts::newListHint, clBtnFace, -11, false, false, true, true, 0, true},
+    {"Edit1",  Kind::Edit,   480,  96,  25, 23, "", swatchHint, clRed,     -11, true, true, true, true, 1, true},
+    {"Edit2",  Kind::Edit,   504,  96,  25, 23, "", swatchHint, clLime,    -11, true, true, true, true, 2, true},
+    {"Edit3",  Kind::Edit,   528,  96,  25, 23, "", swatchHint, clYellow,  -11, true, true, true, true, 3, true},
+    {"Edit4",  Kind::Edit,   552,  96,  25, 23, "", swatchHint, clFuchsia, -11, true, true, true, true, 4, true},
+    {"Edit5",  Kind::Edit,   576,  96,  25, 23, "", swatchHint, clAqua,    -11, true, true, true, true, 5, true},
+    {"Edit6",  Kind::Edit,   600,  96,  25, 23, "", swatchHint, clWhite,   -11, true, true, true, true, 6, true},
+    {"Edit7",  Kind::Edit,    64,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 7, true},
+    {"Edit8",  Kind::Edit,   136,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 8, true},
+    {"Edit9",  Kind::Edit,   208,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 9, true},
+    {"Edit10", Kind::Edit,   280,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 10, true},
+    {"Edit11", Kind::Edit,   352,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 11, true},
+    {"Edit12", Kind::Edit,    64, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 12, true},
+    {"Edit13", Kind::Edit,   136, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 13, true},
+    {"Edit14", Kind::Edit,   208, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 14, true},
+    {"Edit15", Kind::Edit,   280, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 15, true},
+    {"Edit16", Kind::Edit,   352, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 16, true},
+    {"valid",  Kind::Button, 192, 200,  97, 25, captions::check, facts::checkHint, clBtnFace, -11, false, false, true, false, 17, true},
+    {"fin",    Kind::Button, 544,  16,  97, 25, captions::quit, "", clBtnFace, -11, false, false, false, true, 18, true},
 };
 // clang-format on
 
@@ -297,7 +299,7 @@ TEST_F(WindowLayoutTest, BeforeTheFirstExerciseTheCellsAreEmptyAndUnnumbered)
         EXPECT_EQ(cell->Tag(), 0);
         EXPECT_EQ(cell->Color(), clWindow);
     }
-    EXPECT_EQ(fm->Label2->Caption(), "Aucune");
+    EXPECT_EQ(fm->Label2->Caption(), facts::noChoice);
     EXPECT_EQ(fm->Label3->Caption(), "");
     EXPECT_FALSE(fm->valid->Visible());
     EXPECT_EQ(selectedColor, 0);

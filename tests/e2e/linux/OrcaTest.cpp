@@ -33,8 +33,8 @@ bool SaidWithin(const std::vector<std::string>& said, const std::string& words)
     return std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.find(words) != s.npos; });
 }
 
-const std::string nouvelleListe = "Nouvelle liste push button";
-const std::string quitter = "Quitter push button";
+const std::string nouvelleListe = facts::captions::newList + " push button";
+const std::string quitter = facts::captions::quit + " push button";
 using facts::correctionHeading;
 
 class OrcaTest : public ProgramTest {
@@ -128,9 +128,9 @@ TEST_F(OrcaTest, ARightExerciseIsHeardWholeWithTheKeysAlone)
     ASSERT_EQ(numbers.size(), 10U);
 
     // The palette is one group, whose arrows move the choice round.
-    auto said = Keys({"Tab"}, "rouge");
+    auto said = Keys({"Tab"}, facts::swatches[0].word);
     at_ = KeyboardPupil::firstSwatch;
-    EXPECT_TRUE(Heard(said, "Couleurs panel")) << "entering the palette. " << Quoted(said);
+    EXPECT_TRUE(Heard(said, facts::paletteGroup + " panel")) << "entering the palette. " << Quoted(said);
     const std::pair<const char*, int> arrows[] = {{"Right", 1}, {"Left", 0}, {"Left", 5}, {"Right", 0}};
     for (const auto& [key, swatch] : arrows) {
         const std::string& choice = choiceTexts[static_cast<std::size_t>(swatch)];

@@ -80,7 +80,7 @@ describe('in Firefox', () => {
     const { context, tab, errors } = await newTab();
     try {
       await tab.goto(origin + '/');
-      await tab.waitForSelector('::-p-xpath(//button[normalize-space(.)="Nouvelle liste"])', { visible: true });
+      await tab.waitForSelector(`::-p-xpath(//button[normalize-space(.)="${facts.captions.newList}"])`, { visible: true });
       assert.equal(tab.url(), origin + '/trompila.html', 'the folder leads on to the program');
       await tab.evaluate(() => navigator.serviceWorker.ready);
       assert.deepEqual(errors, [], 'no error in the console');

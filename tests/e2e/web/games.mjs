@@ -99,7 +99,7 @@ export async function playWithMouse(page, assert) {
   assertInstructionWhole(assert, await instructionOnScreen(page, decodePng(await page.screenshot())));
 
   const right = cells.map((cell) => wordFor(rule, cell.number));
-  const wrong = swatches[right[0] === 'rouge' ? 'vert' : 'rouge'];
+  const wrong = swatches[swatchWords.find((word) => word !== right[0])];
   await page.click(wrong.x, wrong.y);
   await page.click(cells[0].x, cells[0].y);
   await clickButton(page, facts.captions.check);

@@ -79,20 +79,21 @@ describe('the page is the window', () => {
 
   it('tells a screen reader each cell\'s number and color', () => withPage({}, async (tab) => {
     const { numbers } = await newExercise(tab);
-    await paint(tab, 3, 'rouge');
+    const [painted] = swatchWords;
+    await paint(tab, 3, painted);
     const snapshot = await tab.locator('#screen').ariaSnapshot();
-    assert.match(snapshot, new RegExp(`button "${numbers[3]}, rouge"`));
+    assert.match(snapshot, new RegExp(`button "${numbers[3]}, ${painted}"`));
     for (const [i, n] of numbers.entries())
-      if (i !== 3) assert.match(snapshot, new RegExp(`button "${n}, blanc"`));
-    assert.match(snapshot, /radiogroup "Couleurs"/);
+      if (i !== 3) assert.match(snapshot, new RegExp(`button "${n}, ${facts.unpainted}"`));
+    assert.match(snapshot, new RegExp(`radiogroup "${facts.paletteGroup}"`));
     const palette = tab.getByRole('radiogroup', { name: facts.paletteGroup });
     for (const word of swatchWords)
       assert.equal(await palette.getByRole('radio', { name: word, exact: true }).count(), 1, `${word} is in the palette`);
     assert.equal(await tab.locator('[role=status]').getAttribute('aria-live'), 'polite');
     for (const word of swatchWords)
-      assert.match(snapshot, new RegExp(`radio "${word}"${word === 'rouge' ? ' \\[checked\\]' : '$'}`, 'm'));
+      assert.match(snapshot, new RegExp(`radio "${word}"${word === painted ? ' \\[checked\\]' : '$'}`, 'm'));
     await tab.waitForFunction((said) => document.querySelector('[role=status]').textContent === said,
-      `${numbers[3]}, rouge`);
+      `${numbers[3]}, ${painted}`);
     for (const caption of [facts.captions.newList, facts.captions.check, facts.captions.quit])
       assert.match(snapshot, new RegExp(`button "${caption}"`));
   }));

@@ -26,8 +26,8 @@ const skipWithoutWebKit = (test) => webkit === null && test.skip(`no WebKitWebDr
 async function inWindow(url, options, play) {
   const tab = await webkit.open(url, options);
   try {
-    await waitFor(tab, () => [...document.querySelectorAll('button')].some((b) => b.textContent === 'Quitter'),
-      'the window');
+    await waitFor(tab, (quit) => [...document.querySelectorAll('button')].some((b) => b.textContent === quit),
+      'the window', facts.captions.quit);
     await play(tab);
   } finally {
     await tab.close();
@@ -94,8 +94,8 @@ describe('in WebKit', () => {
         server.close();
         server.closeAllConnections();
         await tab.reload();
-        await waitFor(tab, () => [...document.querySelectorAll('button')].some((b) => b.textContent === 'Quitter'),
-          'the window, from the kept copy');
+        await waitFor(tab, (quit) => [...document.querySelectorAll('button')].some((b) => b.textContent === quit),
+          'the window, from the kept copy', facts.captions.quit);
         await clickButton(tab, facts.captions.newList);
         await waitFor(tab, () => [...document.querySelectorAll('.window div.label')]
           .some((label) => label.textContent.startsWith('Coloriez en ')), 'a new list');

@@ -250,14 +250,14 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         return entry.second.role == groupingRole && entry.second.name == facts::paletteGroup;
     });
     EXPECT_NE(group, heard.end()) << "the palette's group, which screen readers name as the focus enters it";
-    for (const char* caption : {"Nouvelle liste", "Quitter"}) {
+    for (const std::string& caption : {facts::captions::newList, facts::captions::quit}) {
         const WindowsProgram::Heard& button = heard[Windows().Control("Button", caption)->handle];
         EXPECT_EQ(button.name, caption);
         EXPECT_EQ(button.role, pushButtonRole);
         EXPECT_EQ(button.action, "Appuyer");
     }
 
-    const std::string choice = Windows().Control("Static", "Aucune")->handle;  // the selection label
+    const std::string choice = Windows().Control("Static", facts::noChoice)->handle;  // the selection label
     WindowsProgram::NameChanges changes(Screen());
     const int wrong = rule.SwatchFor(numbers[0]) == 0 ? 1 : 0;
     Paint(0, wrong);
