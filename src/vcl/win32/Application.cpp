@@ -71,7 +71,7 @@ public:
     Win32ApplicationPeer(TApplication& application, const TApplicationSettings& settings);
     ~Win32ApplicationPeer() override;
 
-    std::unique_ptr<FormPeer> NewForm(TForm& form) override { return std::make_unique<FormWindow>(form, *this); }
+    std::unique_ptr<FormPeer> NewForm(TForm& form) override;
     void SetIcon(const TIcon& icon) override;
     String ProgramFile() const override;
     void Run() override;
@@ -85,6 +85,8 @@ public:
 
 private:
     TApplication& application_;
+    HICON icon_ = nullptr;  // the application's, once told
+    bool formClassRegistered_ = false;
     std::map<std::wstring, std::wstring> standIns_;  // missing family -> installed stand-in
     std::map<std::pair<std::wstring, int>, HFONT> fonts_;
 };
@@ -103,18 +105,26 @@ Win32ApplicationPeer::~Win32ApplicationPeer()
 {
     for (const auto& [key, font] : fonts_)
         DeleteObject(font);
-    FormWindow::UnregisterWindowClass();
+    if (formClassRegistered_)
+        FormWindow::UnregisterWindowClass();
 }
 
 // The application's icon is the large icon of the forms' window class
-// (the taskbar, Alt+Tab), which is registered with it.
+// (the taskbar, Alt+Tab), which the first form registers.
 void Win32ApplicationPeer::SetIcon(const TIcon& icon)
 {
-    FormWindow::RegisterWindowClass(
-        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), Wide(icon.ResourceName).c_str(), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                      LR_DEFAULTCOLOR | LR_SHARED)),
-        application_);
+    icon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), Wide(icon.ResourceName).c_str(), IMAGE_ICON,
+                                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                          LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+std::unique_ptr<FormPeer> Win32ApplicationPeer::NewForm(TForm& form)
+{
+    if (!formClassRegistered_) {
+        FormWindow::RegisterWindowClass(icon_, application_);
+        formClassRegistered_ = true;
+    }
+    return std::make_unique<FormWindow>(form, *this);
 }
 
 String Win32ApplicationPeer::ProgramFile() const
