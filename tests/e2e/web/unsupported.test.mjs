@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// trompila.html where it cannot run: with JavaScript off, and in a browser
+// trompila.html where it cannot run: with JavaScript off, in a browser
 // that does not know the page's policy keyword for WebAssembly (which then
-// refuses to compile it, as a browser older than the keyword does). Either
+// refuses to compile it, as a browser older than the keyword does), and in
+// one that cannot inflate the program the page carries compressed. Each
 // way the page says why, in French, in the window's place: read from the
 // screen.
 import assert from 'node:assert/strict';
@@ -23,6 +24,12 @@ const cases = [
       const html = await readFile(page, 'utf8');
       assert.ok(html.includes(" 'wasm-unsafe-eval'"));
       await tab.setContent(html.replace(" 'wasm-unsafe-eval'", ''));
+    } },
+  { where: 'where the browser cannot inflate the program (Safari before 16.4)', options: {},
+    says: 'TROMPILA ne peut pas démarrer : ce navigateur est trop ancien, ou il refuse WebAssembly.',
+    load: async (tab) => {
+      await tab.addInitScript(() => { delete window.DecompressionStream; });
+      await tab.goto(pageUrl());
     } },
 ];
 
