@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
-import { bravo, colors, facts, pageUrl, serve } from './program.mjs';
+import { bravo, colors, facts, pageUrl, serve, stopServing } from './program.mjs';
 import { settledFocus, solveWithKeys } from './keys.mjs';
 import { cellColorsShown, playWithMouse, windowShown } from './games.mjs';
 
@@ -86,8 +86,7 @@ describe('in Firefox', () => {
       assert.deepEqual(errors, [], 'no error in the console');
     } finally {
       await context.close();
-      server.close();
-      server.closeAllConnections();
+      stopServing(server);
     }
   });
 });

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { after, describe, it } from 'node:test';
 
-import { closeBrowser, newExercise, open, page, serve, site } from './program.mjs';
+import { closeBrowser, newExercise, open, page, serve, site, stopServing } from './program.mjs';
 
 after(closeBrowser);
 
@@ -71,8 +71,7 @@ describe('the shipped policy', () => {
       } finally {
         await program.close();
         for (const { server } of [served, elsewhere]) {
-          server.close();
-          server.closeAllConnections();
+          stopServing(server);
         }
         if (copy !== null) await rm(copy, { recursive: true, force: true });
       }

@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
 import { launchOptions } from '../../support/web/browser.mjs';
-import { serve as serveFolder } from '../../support/web/serve.mjs';
+import { serve as serveFolder, stopServing } from '../../support/web/serve.mjs';
 
 export const page = process.env.TROMPILA_PAGE;
 export const site = process.env.TROMPILA_SITE;
@@ -125,3 +125,4 @@ export async function cellColors(tab) {
 
 // The site's folder served as a school's web server serves it.
 export const serve = (root = site) => serveFolder(root);
+export { stopServing };

@@ -10,7 +10,7 @@ import { after, describe, it } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { browserStarted, closeBrowser, facts, newExercise, serve, site } from './program.mjs';
+import { browserStarted, closeBrowser, facts, newExercise, serve, site, stopServing } from './program.mjs';
 import { launchOptions } from '../../support/web/browser.mjs';
 
 after(closeBrowser);
@@ -40,8 +40,7 @@ describe('the site', () => {
       assert.deepEqual(errors, [], 'no error in the console (the icons are loaded under the page\'s policy)');
     } finally {
       await context.close();
-      server.close();
-      server.closeAllConnections();
+      stopServing(server);
       await rm(profile, { recursive: true, force: true });
     }
   });
@@ -80,8 +79,7 @@ describe('the site', () => {
         null, { timeout: 10000 }).catch(() => tab.reload());
       await tab.evaluate(() => navigator.serviceWorker.ready);
 
-      server.close();
-      server.closeAllConnections();
+      stopServing(server);
       await tab.reload();
       await newExercise(tab);
       assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 1, 'the program works offline');
@@ -113,8 +111,7 @@ describe('the site', () => {
       assert.ok(await tab.evaluate(() => navigator.serviceWorker.controller !== null), 'served through the worker');
       assert.equal(await tab.locator('#anew').count(), 1, 'the page published anew');
     } finally {
-      server.close();
-      server.closeAllConnections();
+      stopServing(server);
       await context.close();
       await rm(folder, { recursive: true, force: true });
     }

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { bravo, colors, facts, pageUrl, serve } from './program.mjs';
+import { bravo, colors, facts, pageUrl, serve, stopServing } from './program.mjs';
 import { focusedName, settledFocus, solveWithKeys } from './keys.mjs';
 import { cellColorsShown, clickButton, playWithMouse, waitFor, windowShown } from './games.mjs';
 import { contrast, decodePng } from './screen.mjs';
@@ -91,8 +91,7 @@ describe('in WebKit', () => {
     try {
       await inWindow(origin + '/trompila.html', {}, async (tab) => {
         await tab.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-        server.close();
-        server.closeAllConnections();
+        stopServing(server);
         await tab.reload();
         await waitFor(tab, (quit) => [...document.querySelectorAll('button')].some((b) => b.textContent === quit),
           'the window, from the kept copy', facts.captions.quit);
@@ -104,8 +103,7 @@ describe('in WebKit', () => {
         assert.ok(cells.every((cell) => cell.number >= 11), 'ten numbers, offline');
       });
     } finally {
-      server.close();
-      server.closeAllConnections();
+      stopServing(server);
     }
   });
 
@@ -116,8 +114,7 @@ describe('in WebKit', () => {
     try {
       assert.deepEqual(await webkit.consoleOf(origin + '/'), [], 'the site, led on from its folder to the program');
     } finally {
-      server.close();
-      server.closeAllConnections();
+      stopServing(server);
     }
   });
 });
