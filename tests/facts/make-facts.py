@@ -66,6 +66,11 @@ def main():
         for key, value in facts[group].items():
             lines.append("inline const std::string %s = %s;" % (key, text(value)))
         lines.append("}  // namespace %s" % group)
+    lines.append("inline constexpr Place window = %s;" % place(facts["window"]))
+    lines.append("namespace fontPixels {")
+    for key, value in facts["fontPixels"].items():
+        lines.append("inline constexpr int %s = %d;" % (key, value))
+    lines.append("}  // namespace fontPixels")
     swatches = facts["swatches"]
     lines.append("inline constexpr std::array<Swatch, %d> swatches{{" % len(swatches))
     for swatch in swatches:
@@ -90,10 +95,11 @@ def main():
     for key, value in facts["buttons"].items():
         lines.append("inline constexpr Place %s = %s;" % (key, place(value)))
     lines.append("}  // namespace buttons")
-    lines.append("// Where the labels of these texts stand; they fit their texts (no size).")
+    lines.append("// Where the labels of these texts stand; they fit their texts (no size, but")
+    lines.append("// for the instruction's while it is empty).")
     lines.append("namespace labelPlaces {")
     for key, value in facts["labelPlaces"].items():
-        lines.append("inline constexpr Place %s = %s;" % (key, place(value + [0, 0])))
+        lines.append("inline constexpr Place %s = %s;" % (key, place((value + [0, 0])[:4])))
     lines.append("}  // namespace labelPlaces")
     lines.append("// Windows' accessible objects (MSAA): the roles and state bits read.")
     lines.append("namespace msaa {")

@@ -14,53 +14,66 @@ namespace {
 
 enum class Kind { Label, Button, Edit };
 
+// What a control must be, in the window's terms: its place, text, hint and
+// font from the tests' facts, the rest from its kind.
 struct Expected {
-    const char* name;
+    std::string name;
     Kind kind;
-    int left, top, width, height;
+    facts::Place place;  // a label's size only where it has no text
     std::string text;
     std::string hint;  // "" for none
     TColor color;
-    int fontHeight;  // -11 the window's, -13, -19
-    bool readOnly;
-    bool arrowCursor;
+    int fontPixels;
+    bool pressedBox;  // a swatch or a cell: read-only, under an arrow
     bool showsHint;
     bool visible;
-    int tabOrder;
-    bool clickHandler;
+    int tabOrder;  // -1 for none
 };
 
-using facts::cellHint;
-using facts::swatchHint;
-namespace captions = facts::captions;
+// A color of the facts as the platform's color value, 0x00BBGGRR.
+TColor ColorValue(const facts::Swatch& swatch)
+{
+    return static_cast<TColor>(swatch.r | (swatch.g << 8U) | (swatch.b << 16U));
+}
 
-// clang-format off
-const Expected expectedControls[] = {
-    {"Label1", Kind::Label,  480, 128, 137, 18, facts::choiceLabel, "", clBtnFace, -13, false, false, false, true, -1, false},
-    {"Label2", Kind::Label,  480, 152,  44, 18, facts::noChoice, "", clBtnFace, -13, false, false, false, true, -1, false},
-    {"Label3", Kind::Label,   40,  56,   4, 18, "", "", clBtnFace, -13, false, false, false, true, -1, false},
-    {"Label4", Kind::Label,  480, 184, 189, 15, facts::whiteHint, "", clBtnFace, -11, false, false, false, true, -1, false},
-    {"debut",  Kind::Button,  40,  16,  97, 25, captions::newList, facts::newListHint, clBtnFace, -11, false, false, true, true, 0, true},
-    {"Edit1",  Kind::Edit,   480,  96,  25, 23, "", swatchHint, clRed,     -11, true, true, true, true, 1, true},
-    {"Edit2",  Kind::Edit,   504,  96,  25, 23, "", swatchHint, clLime,    -11, true, true, true, true, 2, true},
-    {"Edit3",  Kind::Edit,   528,  96,  25, 23, "", swatchHint, clYellow,  -11, true, true, true, true, 3, true},
-    {"Edit4",  Kind::Edit,   552,  96,  25, 23, "", swatchHint, clFuchsia, -11, true, true, true, true, 4, true},
-    {"Edit5",  Kind::Edit,   576,  96,  25, 23, "", swatchHint, clAqua,    -11, true, true, true, true, 5, true},
-    {"Edit6",  Kind::Edit,   600,  96,  25, 23, "", swatchHint, clWhite,   -11, true, true, true, true, 6, true},
-    {"Edit7",  Kind::Edit,    64,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 7, true},
-    {"Edit8",  Kind::Edit,   136,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 8, true},
-    {"Edit9",  Kind::Edit,   208,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 9, true},
-    {"Edit10", Kind::Edit,   280,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 10, true},
-    {"Edit11", Kind::Edit,   352,  96,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 11, true},
-    {"Edit12", Kind::Edit,    64, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 12, true},
-    {"Edit13", Kind::Edit,   136, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 13, true},
-    {"Edit14", Kind::Edit,   208, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 14, true},
-    {"Edit15", Kind::Edit,   280, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 15, true},
-    {"Edit16", Kind::Edit,   352, 136,  65, 34, "", cellHint, clWindow, -19, true, true, true, true, 16, true},
-    {"valid",  Kind::Button, 192, 200,  97, 25, captions::check, facts::checkHint, clBtnFace, -11, false, false, true, false, 17, true},
-    {"fin",    Kind::Button, 544,  16,  97, 25, captions::quit, "", clBtnFace, -11, false, false, false, true, 18, true},
-};
-// clang-format on
+// Every control of the window in the order it is made: the four labels, the
+// buttons' first, the six swatches, the ten cells, the other two buttons.
+const std::vector<Expected>& ExpectedControls()
+{
+    static const std::vector<Expected> rows = [] {
+        namespace pixels = facts::fontPixels;
+        namespace places = facts::labelPlaces;
+        namespace captions = facts::captions;
+        std::vector<Expected> all;
+        const auto label = [&](const char* name, const facts::Place& place, const std::string& text, int font) {
+            all.push_back({name, Kind::Label, place, text, "", clBtnFace, font, false, false, true, -1});
+        };
+        int tabOrder = 0;
+        const auto button = [&](const char* name, const facts::Place& place, const std::string& caption,
+                                const std::string& hint, bool visible) {
+            all.push_back({name, Kind::Button, place, caption, hint, clBtnFace, pixels::window, false, !hint.empty(),
+                           visible, tabOrder++});
+        };
+        const auto box = [&](int number, const facts::Place& place, const std::string& hint, TColor color, int font) {
+            all.push_back({"Edit" + std::to_string(number), Kind::Edit, place, "", hint, color, font, true, true, true,
+                           tabOrder++});
+        };
+        label("Label1", places::choiceLabel, facts::choiceLabel, pixels::label);
+        label("Label2", places::noChoice, facts::noChoice, pixels::label);
+        label("Label3", places::instruction, "", pixels::label);
+        label("Label4", places::whiteHint, facts::whiteHint, pixels::window);
+        button("debut", facts::buttons::newList, captions::newList, facts::newListHint, true);
+        int number = 1;
+        for (const facts::Swatch& swatch : facts::swatches)
+            box(number++, swatch.place, facts::swatchHint, ColorValue(swatch), pixels::window);
+        for (const facts::Place& cell : facts::cells)
+            box(number++, cell, facts::cellHint, clWindow, pixels::cell);
+        button("valid", facts::buttons::check, captions::check, facts::checkHint, false);
+        button("fin", facts::buttons::quit, captions::quit, "", true);
+        return all;
+    }();
+    return rows;
+}
 
 Kind KindOf(const TControl* control)
 {
@@ -85,9 +98,10 @@ class WindowLayoutTest : public WindowTest {};
 TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
 {
     const auto& controls = fm->Controls();
-    ASSERT_EQ(controls.size(), std::size(expectedControls));
+    const auto& expected = ExpectedControls();
+    ASSERT_EQ(controls.size(), expected.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const Expected& want = expectedControls[i];
+        const Expected& want = expected[i];
         const TControl* control = controls[i].get();
         const ShownControl shown = Shown(control);
         SCOPED_TRACE(want.name);
@@ -95,17 +109,17 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
         EXPECT_EQ(control->Name(), want.name) << "created in the table's order";
         EXPECT_EQ(KindOf(control), want.kind);
         EXPECT_TRUE(shown.onClientArea) << "placed directly on the window";
-        EXPECT_EQ(control->Left(), want.left);
-        EXPECT_EQ(control->Top(), want.top);
-        EXPECT_EQ(shown.left, want.left);
-        EXPECT_EQ(shown.top, want.top);
-        if (want.kind == Kind::Label && want.text[0] != '\0') {
+        EXPECT_EQ(control->Left(), want.place.left);
+        EXPECT_EQ(control->Top(), want.place.top);
+        EXPECT_EQ(shown.left, want.place.left);
+        EXPECT_EQ(shown.top, want.place.top);
+        if (want.kind == Kind::Label && !want.text.empty()) {
             // Labels fit their text in whatever font stands in.
             EXPECT_EQ(shown.width, TextWidth(*fm, control->Font(), want.text));
             EXPECT_EQ(shown.height, LineHeight(*fm, control->Font()));
         } else {
-            EXPECT_EQ(shown.width, want.width);
-            EXPECT_EQ(shown.height, want.height);
+            EXPECT_EQ(shown.width, want.place.width);
+            EXPECT_EQ(shown.height, want.place.height);
         }
         EXPECT_EQ(TextOf(control), want.text);
         EXPECT_EQ(shown.text, want.text);
@@ -115,21 +129,21 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
         EXPECT_EQ(control->Color(), want.color);
         EXPECT_EQ(shown.background, Drawn(want.color));
         EXPECT_EQ(control->Font().Name, "Comic Sans MS");
-        EXPECT_EQ(control->Font().Height, want.fontHeight);
+        EXPECT_EQ(control->Font().Height, -want.fontPixels);
         EXPECT_EQ(control->Font().Color, clWindowText);
-        EXPECT_EQ(shown.fontPixels, -want.fontHeight);
+        EXPECT_EQ(shown.fontPixels, want.fontPixels);
         EXPECT_EQ(control->Visible(), want.visible);
         EXPECT_EQ(shown.visible, want.visible);
         EXPECT_EQ(control->TabOrder(), want.tabOrder);
         EXPECT_EQ(shown.takesFocus, want.tabOrder >= 0);
-        EXPECT_EQ(static_cast<bool>(control->OnClick), want.clickHandler);
+        EXPECT_EQ(static_cast<bool>(control->OnClick), want.kind != Kind::Label);
         EXPECT_EQ(control->Tag(), 0);
         if (want.kind == Kind::Edit) {
-            EXPECT_EQ(static_cast<const TEdit*>(control)->ReadOnly(), want.readOnly);
+            EXPECT_EQ(static_cast<const TEdit*>(control)->ReadOnly(), want.pressedBox);
             EXPECT_TRUE(shown.readOnly);
         }
-        EXPECT_EQ(control->Cursor() == TCursor::crArrow, want.arrowCursor);
-        EXPECT_EQ(shown.arrowCursor, want.arrowCursor);
+        EXPECT_EQ(control->Cursor() == TCursor::crArrow, want.pressedBox);
+        EXPECT_EQ(shown.arrowCursor, want.pressedBox);
         if (want.kind == Kind::Label) {
             EXPECT_TRUE(shown.opaque) << "labels are opaque";
         }
@@ -139,10 +153,11 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
 TEST_F(WindowLayoutTest, TabOrderRunsThroughTheControlsInTheirOrder)
 {
     fm->valid->SetVisible(true);  // a hidden button is skipped by the focus chain
-    const char* const chain[] = {"debut",  "Edit1",  "Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6",
-                                 "Edit7",  "Edit8",  "Edit9",  "Edit10", "Edit11", "Edit12", "Edit13",
-                                 "Edit14", "Edit15", "Edit16", "valid",  "fin"};
-    EXPECT_EQ(FocusChain(fm->debut, std::size(chain)), std::vector<std::string>(std::begin(chain), std::end(chain)));
+    std::vector<std::string> chain;
+    for (const Expected& control : ExpectedControls())
+        if (control.tabOrder >= 0)
+            chain.push_back(control.name);
+    EXPECT_EQ(FocusChain(fm->debut, chain.size()), chain);
 }
 
 TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
@@ -150,23 +165,24 @@ TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
     EXPECT_EQ(fm->Caption(), "TROMPILA");
     const ShownWindow shown = Shown(*fm);
     EXPECT_EQ(shown.title, "TROMPILA");
-    EXPECT_EQ(fm->Left(), 60);
-    EXPECT_EQ(fm->Top(), 100);
-    EXPECT_EQ(fm->Width(), 717);
-    EXPECT_EQ(fm->Height(), 316);
+    const facts::Place& place = facts::window;
+    EXPECT_EQ(fm->Left(), place.left);
+    EXPECT_EQ(fm->Top(), place.top);
+    EXPECT_EQ(fm->Width(), place.width);
+    EXPECT_EQ(fm->Height(), place.height);
     // The offscreen platform draws no frame: the client area is the frame.
     // A window system may keep a window within a small screen (Wine's
     // null display is 1024 by 768, less than the window at 144 dpi). A
     // browser's page is a window with no frame and no place of its own.
     if (WindowHasFrame()) {
-        EXPECT_EQ(shown.left, 60);
-        EXPECT_EQ(shown.top, 100);
-        EXPECT_EQ(shown.width, std::min(717, shown.largestWidth));
-        EXPECT_EQ(shown.height, std::min(316, shown.largestHeight));
+        EXPECT_EQ(shown.left, place.left);
+        EXPECT_EQ(shown.top, place.top);
+        EXPECT_EQ(shown.width, std::min(place.width, shown.largestWidth));
+        EXPECT_EQ(shown.height, std::min(place.height, shown.largestHeight));
     }
     EXPECT_EQ(fm->Color(), clBtnFace);
     EXPECT_EQ(shown.background, Drawn(clBtnFace));
-    EXPECT_EQ(fm->Font(), (TFont{"Comic Sans MS", -11, clWindowText}));
+    EXPECT_EQ(fm->Font(), (TFont{"Comic Sans MS", -facts::fontPixels::window, clWindowText}));
     EXPECT_FALSE(fm->HorzScrollBarVisible());
     EXPECT_FALSE(fm->ShowHint());
     EXPECT_TRUE(fm->Visible());
@@ -221,7 +237,8 @@ TEST_F(WindowLayoutTest, TheIconsAre32By32AndTheWindowsHasNoDigit)
 
 TEST_F(WindowLayoutTest, ResizingMovesNoControlAndNeverScrollsSideways)
 {
-    for (const auto& [width, height] : {std::pair{900, 500}, std::pair{300, 120}, std::pair{717, 316}}) {
+    for (const auto& [width, height] :
+         {std::pair{900, 500}, std::pair{300, 120}, std::pair{facts::window.width, facts::window.height}}) {
         ResizeWindow(*fm, width, height);
         for (const auto& control : fm->Controls()) {
             EXPECT_EQ(Shown(control.get()).left, control->Left()) << control->Name();
@@ -290,10 +307,9 @@ TEST_F(WindowLayoutTest, BeforeTheFirstExerciseTheCellsAreEmptyAndUnnumbered)
     EXPECT_EQ(numberCells[5], fm->Edit11);
     EXPECT_EQ(numberCells[6], fm->Edit12);
     EXPECT_EQ(numberCells[10], fm->Edit16);
-    const char* const cellNames[] = {"Edit7",  "Edit8",  "Edit9",  "Edit10", "Edit11",
-                                     "Edit12", "Edit13", "Edit14", "Edit15", "Edit16"};
-    for (std::size_t index = 1; index <= cellCount; ++index)
-        EXPECT_EQ(numberCells[index]->Name(), cellNames[index - 1]) << "entry " << index;
+    for (std::size_t index = 1; index <= cellCount; ++index)  // the boxes after the swatches
+        EXPECT_EQ(numberCells[index]->Name(), "Edit" + std::to_string(facts::swatches.size() + index))
+            << "entry " << index;
     for (const TEdit* cell : numberCells) {
         EXPECT_EQ(cell->Text(), "");
         EXPECT_EQ(cell->Tag(), 0);

@@ -234,8 +234,8 @@ TEST_P(DesktopThemeTest, EveryCellSwatchAndButtonShowsItsFocus)
     EveryFocusRingShows();
 }
 
-// Under a window manager that draws a frame, the frame itself is 717 by 316
-// at 60,100, title bar included.
+// Under a window manager that draws a frame, the frame itself has the
+// window's size and place, title bar included.
 TEST_F(LinuxProgramTest, TheOuterFrameHasTheLayoutsSizeAndPlace)
 {
     const unsigned long window = Program().Window();
@@ -247,8 +247,9 @@ TEST_F(LinuxProgramTest, TheOuterFrameHasTheLayoutsSizeAndPlace)
     EXPECT_TRUE(WaitFor([&] {
         origin = Screen().ClientOrigin(window);
         size = Screen().ClientSize(window);
-        return origin.x - frame[0] == 60 && origin.y - frame[2] == 100 && size.x + frame[0] + frame[1] == 717 &&
-               size.y + frame[2] + frame[3] == 316;
+        const facts::Place& place = facts::window;
+        return origin.x - frame[0] == place.left && origin.y - frame[2] == place.top &&
+               size.x + frame[0] + frame[1] == place.width && size.y + frame[2] + frame[3] == place.height;
     })) << "client at "
         << origin.x << "," << origin.y << " size " << size.x << "x" << size.y << ", frame " << frame[0] << " "
         << frame[1] << " " << frame[2] << " " << frame[3];

@@ -2,6 +2,7 @@
 // The window on a screen scaled by QT_SCALE_FACTOR (CTest runs this program
 // at 1.5 and at 2), read from Qt's widgets: this test is Qt's own: same layout in proportion, no clipped text, sharp
 // icons. Each run also leaves a picture of the window in the build folder.
+#include "TestFacts.h"
 #include "exercise/NewExercise.h"
 #include "support/ProgramFixture.h"
 #include "vcl/qt/Widgets.h"
@@ -43,7 +44,8 @@ TEST_F(HighDpiTest, TheWindowKeepsItsProportionsAtTheScaleFactor)
 {
     const qreal scale = ScaleFactor();
     EXPECT_DOUBLE_EQ(vcl::WindowOf(*fm)->devicePixelRatioF(), scale);
-    EXPECT_EQ(vcl::WindowOf(*fm)->frameGeometry().size(), QSize(717, 316)) << "in pixels at 96 dpi";
+    EXPECT_EQ(vcl::WindowOf(*fm)->frameGeometry().size(), QSize(facts::window.width, facts::window.height))
+        << "in pixels at 96 dpi";
     const QImage window = vcl::WindowOf(*fm)->grab().toImage();
     EXPECT_NEAR(window.width(), vcl::WindowOf(*fm)->width() * scale, 1.0);
     EXPECT_NEAR(window.height(), vcl::WindowOf(*fm)->height() * scale, 1.0);
