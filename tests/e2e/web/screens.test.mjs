@@ -82,18 +82,43 @@ async function swipe(session, from, distance) {
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// Waits until the stage has stood still for two frames: a swipe flings it
+// on after the finger leaves, the longer the busier the machine.
+function scrollSettled(tab) {
+  return tab.evaluate(() => new Promise((resolve) => {
+    const stage = document.getElementById('stage');
+    let last = null, still = 0;
+    const look = () => {
+      const now = `${stage.scrollLeft},${stage.scrollTop}`;
+      still = now === last ? still + 1 : 0;
+      last = now;
+      if (still >= 2) resolve(); else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }));
+}
+
+// What lies at a control's middle, both read at once, the stage still.
+function atMiddleOf(tab, id) {
+  return tab.evaluate((wanted) => {
+    const box = document.getElementById(wanted).getBoundingClientRect();
+    return document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2)?.id;
+  }, id);
+}
+
 // Scrolls the stage as a person does, until a control's middle is inside
 // what the stage shows: a finger's swipe on a touch screen (no longer than
 // the stage holds), the wheel elsewhere.
 async function scrollTo(tab, context, screen, id) {
   const session = screen.hasTouch ? await context.newCDPSession(tab) : null;
   for (let attempt = 0; attempt < 8; ++attempt) {
+    await scrollSettled(tab);
     const { stage, controls } = await layout(tab);
     const { box } = controls.find((control) => control.id === id);
     const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     const inside = middle.x > stage.x + 2 && middle.x < stage.x + stage.width - 2 && middle.y > stage.y + 2 &&
       middle.y < stage.y + stage.height - 2;
-    if (inside) return middle;
+    if (inside) return;
     const dx = Math.round(middle.x - (stage.x + stage.width / 2)), dy = Math.round(middle.y - (stage.y + stage.height / 2));
     const from = { x: Math.round(stage.x + stage.width / 2), y: Math.round(stage.y + stage.height / 2) };
     if (session) {
@@ -103,7 +128,6 @@ async function scrollTo(tab, context, screen, id) {
       await tab.mouse.move(from.x, from.y);
       await tab.mouse.wheel(dx, dy);
     }
-    await tab.waitForTimeout(150);
   }
   throw new Error(`${id} could not be scrolled into view`);
 }
@@ -133,9 +157,8 @@ for (const screen of screens) {
         assert.equal(seen.turn, null, 'no request to turn the device');
       }
       for (const { id, name } of seen.controls) {
-        const middle = await scrollTo(tab, context, screen, id);
-        const there = await tab.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.id, middle);
-        assert.equal(there, id, `${name} is reached and not covered`);
+        await scrollTo(tab, context, screen, id);
+        assert.equal(await atMiddleOf(tab, id), id, `${name} is reached and not covered`);
       }
     }));
   });
@@ -186,40 +209,34 @@ async function cellPixels(tab, cell) {
   return { pixels, scale, middle: { x: box.x + box.width / 2, y: box.y + box.height / 2 } };
 }
 
+// A double click is one of the scenarios every program shares
+// (Scenarios.cpp); a double tap is the touch screen's own.
+const tablet = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, ...touch };
 describe('a painted cell', () => {
-  // A double click: the scenarios every program shares (Scenarios.cpp).
-  for (const { way, screen } of [
-    { way: 'a double tap', screen: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, ...touch } }]) {
-    it(`keeps its paint on the screen after ${way}`, () => withScreen(screen, async (tab) => {
-      const press = (x, y) => (screen.hasTouch ? tab.touchscreen.tap(x, y) : tab.mouse.click(x, y));
-      const pressOn = async (locator) => {
-        const box = await locator.boundingBox();
-        await press(box.x + box.width / 2, box.y + box.height / 2);
-      };
-      await pressOn(tab.getByRole('button', { name: facts.captions.newList }));
-      await tab.getByRole('button', { name: facts.captions.check }).waitFor();
-      const { cells } = await shown(tab);
-      const cell = cells.nth(2);
-      await pressOn(tab.getByRole('radio', { name: 'jaune', exact: true }));
-      await pressOn(cell);
-      const away = async () => { if (!screen.hasTouch) await tab.mouse.move(2, 2); await tab.waitForTimeout(150); };
-      await away();
-      const before = await cellPixels(tab, cell);
-      const middle = before.middle;
-      if (screen.hasTouch) {
-        await tab.touchscreen.tap(middle.x, middle.y);
-        await tab.touchscreen.tap(middle.x, middle.y);
-      } else {
-        await tab.mouse.dblclick(middle.x, middle.y);
-      }
-      await away();
-      const after_ = await cellPixels(tab, cell);
-      const yellow = colors.jaune;
-      assert.ok(before.pixels.some((_, i) => i % 3 === 0 && before.pixels[i] === yellow[0] &&
-        before.pixels[i + 1] === yellow[1] && before.pixels[i + 2] === yellow[2]), 'the cell is painted yellow');
-      const changed = before.pixels.filter((value, i) => value !== after_.pixels[i]).length;
-      assert.equal(changed, 0, `${changed} color values of the cell changed on the screen`);
-      assert.equal(await tab.evaluate(() => String(window.getSelection())), '', 'nothing is selected');
-    }));
-  }
+  it('keeps its paint on the screen after a double tap', () => withScreen(tablet, async (tab) => {
+    const tapOn = async (locator) => {
+      const box = await locator.boundingBox();
+      await tab.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    await tapOn(tab.getByRole('button', { name: facts.captions.newList }));
+    await tab.getByRole('button', { name: facts.captions.check }).waitFor();
+    const { cells } = await shown(tab);
+    const cell = cells.nth(2);
+    await tapOn(tab.getByRole('radio', { name: 'jaune', exact: true }));
+    await tapOn(cell);
+    const settle = () => tab.waitForTimeout(150);
+    await settle();
+    const before = await cellPixels(tab, cell);
+    const { middle } = before;
+    await tab.touchscreen.tap(middle.x, middle.y);
+    await tab.touchscreen.tap(middle.x, middle.y);
+    await settle();
+    const after_ = await cellPixels(tab, cell);
+    const yellow = colors.jaune;
+    assert.ok(before.pixels.some((_, i) => i % 3 === 0 && before.pixels[i] === yellow[0] &&
+      before.pixels[i + 1] === yellow[1] && before.pixels[i + 2] === yellow[2]), 'the cell is painted yellow');
+    const changed = before.pixels.filter((value, i) => value !== after_.pixels[i]).length;
+    assert.equal(changed, 0, `${changed} color values of the cell changed on the screen`);
+    assert.equal(await tab.evaluate(() => String(window.getSelection())), '', 'nothing is selected');
+  }));
 });
