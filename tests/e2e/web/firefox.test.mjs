@@ -9,9 +9,8 @@ import { existsSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
-import { bravo, colors, facts, pageUrl, serve, stopServing } from './program.mjs';
-import { settledFocus, solveWithKeys } from './keys.mjs';
-import { cellColorsShown, playWithMouse, windowShown } from './games.mjs';
+import { facts, pageUrl, serve, stopServing } from './program.mjs';
+import { playWithKeys, playWithMouse } from './games.mjs';
 
 const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
 let browser = null;
@@ -59,12 +58,7 @@ describe('in Firefox', () => {
         await tab.keyboard.press('Tab');
         await tab.keyboard.up('Shift');
       };
-      const solved = await solveWithKeys(tab, press);
-      assert.equal(solved.verdict, bravo);
-      assert.equal(await settledFocus(tab, facts.captions.newList), facts.captions.newList, 'the focus is back on Nouvelle liste');
-      const { cells } = await windowShown(page);
-      assert.deepEqual(await cellColorsShown(page, cells), solved.words.map((word) => colors[word]),
-        'the keys painted the cells');
+      await playWithKeys(page, press, assert);
 
       assert.deepEqual(errors, [], 'no error in the console');
       assert.deepEqual(requests.filter((url) => url !== pageUrl() && !url.startsWith('data:')), [],

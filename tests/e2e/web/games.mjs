@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An exercise played with the mouse as a pupil plays it, from what the page
-// shows, in any browser engine. A page here is anything with evaluate(fn,
-// ...args) run in the page, click(x, y) at a point of the viewport in CSS
-// pixels, and screenshot() giving PNG; each engine's test adapts its own.
+// Exercises played as a pupil plays them, with the mouse and with the keys,
+// from what the page shows, in any browser engine. A page here is anything
+// with evaluate(fn, ...args) run in the page, click(x, y) at a point of the
+// viewport in CSS pixels, and screenshot() giving PNG; each engine's test
+// adapts its own.
+//
+// The programs' shared scenarios (tests/e2e/Scenarios.cpp) play the same
+// on the page, but in Chromium alone: their backend finds each control by
+// its role and name in Chromium's accessibility tree, over the DevTools
+// protocol (probe.mjs), which neither Firefox's WebDriver BiDi nor
+// WebKit's WebDriver gives. So Firefox and WebKit each play these two
+// games, written once here.
+import { settledFocus, solveWithKeys } from './keys.mjs';
 import {
   bravo, cellWidth, colors, correction, facts, layoutPoint, markSquare, ruleOf, swatchWords, wordFor,
 } from './program.mjs';
@@ -123,4 +132,17 @@ export async function playWithMouse(page, assert) {
   }
   await clickButton(page, facts.captions.check);
   assert.equal((await verdict(page)).text, bravo);
+}
+
+// A new exercise solved with the keys alone (keys.mjs, given a way to press
+// a key), checked as the pupil sees it: "Bravo !", the focus back on
+// Nouvelle liste, and each cell in the paint the keys gave it.
+export async function playWithKeys(page, press, assert) {
+  const solved = await solveWithKeys(page, press);
+  assert.equal(solved.verdict, bravo);
+  assert.equal(await settledFocus(page, facts.captions.newList), facts.captions.newList,
+    'the focus is back on Nouvelle liste');
+  const { cells } = await windowShown(page);
+  assert.deepEqual(await cellColorsShown(page, cells), solved.words.map((word) => colors[word]),
+    'the keys painted the cells');
 }

@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { bravo, colors, facts, pageUrl, serve, stopServing } from './program.mjs';
-import { focusedName, settledFocus, solveWithKeys } from './keys.mjs';
-import { cellColorsShown, clickButton, playWithMouse, waitFor, windowShown } from './games.mjs';
+import { facts, pageUrl, serve, stopServing } from './program.mjs';
+import { focusedName } from './keys.mjs';
+import { clickButton, playWithKeys, playWithMouse, waitFor, windowShown } from './games.mjs';
 import { contrast, decodePng } from './screen.mjs';
 import { available, driverPath, WebKit } from './webkit.mjs';
 
@@ -73,12 +73,7 @@ describe('in WebKit', () => {
         if (name && name !== facts.captions.newList && !ringed.some((seen) => seen.name === name))
           ringed.push({ name, ...(await ringAround(tab)) });
       };
-      const solved = await solveWithKeys(tab, press);
-      assert.equal(solved.verdict, bravo);
-      assert.equal(await settledFocus(tab, facts.captions.newList), facts.captions.newList, 'the focus is back on Nouvelle liste');
-      const { cells } = await windowShown(tab);
-      assert.deepEqual(await cellColorsShown(tab, cells), solved.words.map((word) => colors[word]),
-        'the keys painted the cells');
+      await playWithKeys(tab, press, assert);
       assert.ok(ringed.length > 3, 'Tab went through the window');
       for (const { name, changed, perimeter } of ringed)
         assert.ok(changed >= perimeter, `${name}: ${changed} pixels change with the focus, not ${perimeter}`);
