@@ -110,6 +110,10 @@ public:
     virtual bool Named(const std::string& name) const = 0;
     // Closes the open box as a screen reader's user does.
     virtual void AnswerBox() const = 0;
+    // Whether a screen reader reads the window as a web page: whole as it
+    // loads, in its browse mode, where Tab past either end leads on to the
+    // browser's own controls.
+    virtual bool ReadAsPage() const { return false; }
 
     // The names a screen reader hears announced as changed, from the
     // listener's start while it lives.

@@ -20,6 +20,7 @@ public:
 
     int Scaled(int pixels) const override { return pixels; }
     bool NamesActions() const override { return false; }
+    bool ReadAsPage() const override { return true; }
     // The page's ring: a dark outline round the control.
     int RingReach() const override { return ringWidth; }
     static constexpr int ringWidth = 2;

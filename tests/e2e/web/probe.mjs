@@ -69,8 +69,9 @@ const context = await chromium.launchPersistentContext(profile, {
   handleSIGTERM: false,
   ignoreDefaultArgs: ['about:blank'],
   // The window's place and size leave the window whole on the screen;
-  // --test-type keeps Chromium's bar about --no-sandbox off the page.
-  args: [...options.args, '--test-type', '--force-device-scale-factor=1', '--window-position=40,40',
+  // --test-type keeps Chromium's bar about --no-sandbox off the page; a
+  // screen reader on the desktop (Orca) reads the page too.
+  args: [...options.args, '--test-type', '--force-renderer-accessibility', '--force-device-scale-factor=1', '--window-position=40,40',
     '--window-size=800,420', `--app=${pageUrl}`],
 });
 // The browser closed, or made to close within a few seconds.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "e2e/linux/Orca.h"
+#include "e2e/Orca.h"
 
 #include "e2e/Desktop.h"
 
@@ -17,8 +17,7 @@ namespace e2e {
 
 namespace {
 
-// The files of the speech server's and Orca's settings, shared with the
-// page's test (web/orca.mjs).
+// The files of the speech server's and Orca's settings.
 const std::filesystem::path files = ORCA_FILES;
 
 constexpr auto quietFor = std::chrono::milliseconds(600);
@@ -161,11 +160,20 @@ std::vector<std::string> Orca::Said(const std::string& until)
         const std::vector<std::string> now = ReadLog();
         if (!now.empty()) {
             said.insert(said.end(), now.begin(), now.end());
+            history_.insert(history_.end(), now.begin(), now.end());
             lastWord = std::chrono::steady_clock::now();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return said;
+}
+
+void Orca::Pressed(const std::vector<std::string>& keys)
+{
+    std::string pressed = "[";
+    for (const std::string& key : keys)
+        pressed += (pressed.size() > 1 ? " " : "") + key;
+    history_.push_back(pressed + "]");
 }
 
 bool Heard(const std::vector<std::string>& said, const std::string& text)

@@ -28,6 +28,11 @@ public:
     // keys it echoes too: "space", "tab"), once it has said until (where
     // given) and then been quiet for a moment; a few seconds at most.
     std::vector<std::string> Said(const std::string& until = {});
+    // Keys about to be pressed, kept with what Orca says for a failure's
+    // message (History).
+    void Pressed(const std::vector<std::string>& keys);
+    // Every utterance and key, in order.
+    const std::vector<std::string>& History() const { return history_; }
 
 private:
     // The utterances of the log's lines that are whole, from where the
@@ -39,6 +44,7 @@ private:
     std::unique_ptr<Process> orca_;
     std::ifstream log_;
     std::string partial_;
+    std::vector<std::string> history_;
     bool started_ = false;
 };
 

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A blind pupil's exercises, played with the keys alone while Orca reads
+// the window aloud, and judged by what Orca says: the instruction as each
+// list comes, the numbers as the pupil goes over the cells, each choice
+// and each paint, the verdict, and what a correction changed; the focus
+// never on a stop without a control. The same two stories on the Linux
+// program and on the page (the backends of Program.h); where Orca reads a
+// page otherwise than a desktop window, ReadAsPage() says so.
+#include "e2e/Orca.h"
+#include "e2e/Facts.h"
+#include "e2e/Program.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+bool SaidAnyStartingWith(const std::vector<std::string>& said, const std::string& start)
+{
+    return std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.starts_with(start); });
+}
+
+bool SaidWithin(const std::vector<std::string>& said, const std::string& words)
+{
+    return std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.find(words) != s.npos; });
+}
+
+// The number of a cell as Orca reads it going to it, unpainted: "6557,
+// blanc", maybe with its role after it ("6557, blanc push button").
+std::optional<int> UnpaintedCell(const std::string& utterance)
+{
+    const std::string tail = ", " + facts::unpainted;
+    const auto comma = utterance.find(tail);
+    if (comma == 0 || comma == std::string::npos ||
+        !std::all_of(utterance.begin(), utterance.begin() + static_cast<long>(comma),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::string rest = utterance.substr(comma + tail.size());
+    if (!(rest.empty() || rest == "." || rest.starts_with(" push button")))
+        return std::nullopt;
+    return std::stoi(utterance.substr(0, comma));
+}
+
+const std::string nouvelleListe = facts::captions::newList + " push button";
+const std::string quitter = facts::captions::quit + " push button";
+using facts::correctionHeading;
+
+class OrcaTest : public ProgramTest {
+protected:
+    // Orca is on before the program starts, as on a blind pupil's desktop.
+    void SetUp() override
+    {
+        orca_ = std::make_unique<Orca>();
+        ASSERT_TRUE(orca_->Started());
+        ProgramTest::SetUp();
+        ASSERT_TRUE(TheKeysGoToTheWindow());
+        if (!Program().ReadAsPage()) {
+            const auto said = orca_->Said(nouvelleListe);
+            ASSERT_TRUE(Heard(said, nouvelleListe)) << "the focus at start. " << Quoted(said);
+            return;
+        }
+        // Orca reads a page whole as it loads, its caret taking the focus
+        // from control to control; the pupil stops it with a key, asks where
+        // he is and goes back to the page's first control. How far the
+        // reading got depends on the machine's speed: it may have passed the
+        // last control, and the caret may rest in text between controls,
+        // from where a first Shift+Tab only brings the focus back to one.
+        // Going back a control at a time, the pupil is on Nouvelle liste
+        // within twice the page's stops, wherever the reading ended.
+        orca_->Said("Finished loading " + facts::title);
+        Keys({"Control_L"});
+        auto said = Keys({"KP_Enter"});
+        std::string back;
+        for (int step = 0; step < 2 * (KeyboardPupil::quitter + 1) && !SaidWithin(said, facts::captions::newList);
+             ++step) {
+            said = Keys({"shift+Tab"});
+            back += " [" + Quoted(said) + "]";
+        }
+        ASSERT_TRUE(SaidWithin(said, facts::captions::newList))
+            << "the focus on the page's first control; each Shift+Tab:" << back;
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        orca_.reset();
+    }
+
+    // What Orca said, and lately, with the keys pressed, for a failure.
+    std::string Quoted(const std::vector<std::string>& said) const
+    {
+        std::ostringstream out;
+        out << "Orca said:";
+        for (const std::string& utterance : said)
+            out << " \"" << utterance << "\"";
+        out << "; lately, with the keys:";
+        const auto& history = orca_->History();
+        constexpr std::size_t lately = 40;
+        for (auto s = history.size() > lately ? history.end() - lately : history.begin(); s != history.end(); ++s)
+            out << " \"" << *s << "\"";
+        return out.str();
+    }
+
+    // Presses keys and gives what Orca says then, once it has said until.
+    std::vector<std::string> Keys(const std::vector<std::string>& keys, const std::string& until = {})
+    {
+        orca_->Pressed(keys);
+        Screen().Keys(keys);
+        return orca_->Said(until);
+    }
+    // Moves the focus to a stop of the window's (Nouvelle liste 0, the
+    // swatches from 1, the cells from 7, Contrôler 17, Quitter 18, while
+    // an exercise is open) by Tab or Shift+Tab, a key at a time with Orca
+    // heard out after each, as a pupil listens; never round the ends, past
+    // which a page leads to the browser's own controls. What Orca said at
+    // the last key.
+    std::vector<std::string> MoveTo(int stop)
+    {
+        std::vector<std::string> said;
+        for (; at_ != stop; at_ += stop > at_ ? 1 : -1)
+            said = Keys({stop > at_ ? "Tab" : "shift+Tab"});
+        return said;
+    }
+    // Presses Nouvelle liste, which has the focus, and checks that its
+    // instruction is said whole, as the window shows it.
+    std::pair<std::vector<int>, Rule> HeardNewList()
+    {
+        orca_->Pressed({"space"});
+        Screen().Keys({"space"});
+        const auto exercise = ShownExercise();
+        const std::string instruction = Instruction();
+        const auto said = orca_->Said(instruction);
+        EXPECT_TRUE(Heard(said, instruction)) << "the new list's instruction, \"" << instruction << "\". "
+                                              << Quoted(said);
+        return exercise;
+    }
+    // The numbers as the pupil learns them, going over the cells once:
+    // what the window shows.
+    void HeardNumbers(const std::vector<int>& shown)
+    {
+        std::vector<int> numbers;
+        for (int cell = 0; cell < static_cast<int>(facts::cells.size()); ++cell) {
+            const auto said = MoveTo(KeyboardPupil::firstCell + cell);
+            std::optional<int> number;
+            for (const std::string& utterance : said)
+                number = number ? number : UnpaintedCell(utterance);
+            EXPECT_TRUE(number.has_value()) << "cell " << cell + 1 << ", empty of paint. " << Quoted(said);
+            numbers.push_back(number.value_or(0));
+        }
+        EXPECT_EQ(numbers, shown) << "what Orca says of the cells is what they show";
+    }
+    // Chooses a swatch and paints these cells with it, by the keys, and
+    // checks that the choice and each paint are said.
+    void HeardPaint(int swatch, const std::vector<std::pair<int, int>>& cellsAndNumbers)
+    {
+        const std::string& choice = choiceTexts[static_cast<std::size_t>(swatch)];
+        MoveTo(KeyboardPupil::firstSwatch + swatch);
+        auto said = Keys({"space"}, choice);
+        EXPECT_TRUE(Heard(said, choice)) << "the choice. " << Quoted(said);
+        for (const auto& [cell, number] : cellsAndNumbers) {
+            const std::string painted = std::to_string(number) + ", " + swatchWords[static_cast<std::size_t>(swatch)];
+            MoveTo(KeyboardPupil::firstCell + cell);
+            said = Keys({"space"}, painted);
+            EXPECT_TRUE(Heard(said, painted)) << "the paint. " << Quoted(said);
+        }
+    }
+    // Presses Contrôler by the keys and checks that the verdict is said as
+    // the box opens, before any other key.
+    void HeardVerdict(const std::string& verdict)
+    {
+        MoveTo(KeyboardPupil::controler);
+        const auto said = Keys({"space"}, verdict);
+        EXPECT_TRUE(SaidWithin(said, verdict)) << Quoted(said);
+        at_ = 0;  // the box gives the focus back to Nouvelle liste
+    }
+    // Closes the box with Return: what Orca says then, once it has said
+    // until, and that the focus is back on Nouvelle liste. Orca 43 says
+    // nothing of the focus given back after a box in a page (it takes the
+    // box's vanished button for where it was): there the pupil asks where
+    // he is.
+    std::vector<std::string> HeardBoxClosed(const std::string& until = {})
+    {
+        auto said = Keys({"Return"}, until.empty() && !Program().ReadAsPage() ? nouvelleListe : until);
+        auto where = said;
+        if (Program().ReadAsPage())
+            where = Keys({"KP_Enter"}, nouvelleListe);
+        EXPECT_TRUE(Program().ReadAsPage() ? SaidWithin(where, facts::captions::newList) : Heard(where, nouvelleListe))
+            << "the focus after the box. " << Quoted(where);
+        return said;
+    }
+    // From Nouvelle liste, each way round, the next stop is a control: the
+    // window holds the focus round its ends (where a page leads on to the
+    // browser's own).
+    void EveryStopIsAControl()
+    {
+        if (Program().ReadAsPage())
+            return;
+        auto said = Keys({"shift+Tab"}, quitter);
+        EXPECT_TRUE(Heard(said, quitter)) << "Shift+Tab from Nouvelle liste. " << Quoted(said);
+        said = Keys({"Tab"}, nouvelleListe);
+        EXPECT_TRUE(Heard(said, nouvelleListe)) << "Tab from Quitter. " << Quoted(said);
+        EXPECT_FALSE(Heard(said, facts::title)) << Quoted(said);
+    }
+
+    std::unique_ptr<Orca> orca_;
+    int at_ = 0;  // the stop with the focus
+};
+
+TEST_F(OrcaTest, ARightExerciseIsHeardWholeWithTheKeysAlone)
+{
+    const auto [numbers, rule] = HeardNewList();
+    ASSERT_EQ(numbers.size(), 10U);
+
+    // The palette is one group, whose arrows move the choice round (on a
+    // page, in Orca's focus mode only, as for any radio group on the web).
+    auto said = Keys({"Tab"}, facts::swatches[0].word);
+    at_ = KeyboardPupil::firstSwatch;
+    EXPECT_TRUE(Program().ReadAsPage() ? SaidWithin(said, facts::paletteGroup)
+                                       : Heard(said, facts::paletteGroup + " panel"))
+        << "entering the palette. " << Quoted(said);
+    if (!Program().ReadAsPage()) {
+        const std::pair<const char*, int> arrows[] = {{"Right", 1}, {"Left", 0}, {"Left", 5}, {"Right", 0}};
+        for (const auto& [key, swatch] : arrows) {
+            const std::string& choice = choiceTexts[static_cast<std::size_t>(swatch)];
+            said = Keys({key}, choice);
+            EXPECT_TRUE(Heard(said, swatchWords[static_cast<std::size_t>(swatch)])) << key << ". " << Quoted(said);
+            EXPECT_TRUE(Heard(said, choice)) << key << ". " << Quoted(said);
+            EXPECT_TRUE(Program().Checked(swatchWords[static_cast<std::size_t>(swatch)])) << key;
+        }
+    }
+    HeardNumbers(numbers);
+
+    for (int swatch = 0; swatch < 5; ++swatch) {
+        std::vector<std::pair<int, int>> cells;
+        for (std::size_t cell = 0; cell < numbers.size(); ++cell)
+            if (rule.SwatchFor(numbers[cell]) == swatch)
+                cells.emplace_back(static_cast<int>(cell), numbers[cell]);
+        if (!cells.empty())
+            HeardPaint(swatch, cells);
+    }
+    HeardVerdict(bravo);
+    said = HeardBoxClosed();
+    EXPECT_FALSE(SaidAnyStartingWith(said, correctionHeading)) << "nothing more after Bravo. " << Quoted(said);
+    EveryStopIsAControl();
+}
+
+TEST_F(OrcaTest, AWrongAnswerIsHeardWithWhatItsCorrectionChanged)
+{
+    EveryStopIsAControl();
+    const auto [numbers, rule] = HeardNewList();
+    ASSERT_EQ(numbers.size(), 10U);
+    HeardNumbers(numbers);
+    const int right = rule.SwatchFor(numbers[0]), wrong = right == 0 ? 1 : 0;
+    HeardPaint(wrong, {{0, numbers[0]}});
+
+    // "Where am I" on a cell says the instruction again.
+    const std::string instruction = Instruction();
+    auto said = Keys({"KP_Enter"});
+    EXPECT_TRUE(SaidWithin(said, instruction)) << "where am I. " << Quoted(said);
+
+    std::string corrected;
+    for (std::size_t cell = 0; cell < numbers.size(); ++cell) {
+        const int shown = cell == 0 ? wrong : facts::unpaintedSwatch, answer = rule.SwatchFor(numbers[cell]);
+        if (shown != answer)
+            corrected += (corrected.empty() ? correctionHeading : ", ") + std::to_string(numbers[cell]) + " " +
+                         swatchWords[static_cast<std::size_t>(answer)];
+    }
+    HeardVerdict(correction);
+    said = HeardBoxClosed(corrected);
+    EXPECT_TRUE(Heard(said, corrected)) << "the correction. " << Quoted(said);
+    EveryStopIsAControl();
+}
+
+}  // namespace
+}  // namespace e2e
