@@ -5,6 +5,9 @@
 #include "vcl/web/Peers.h"
 #include "vcl/web/Widgets.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vcl::web {
 
 namespace {
@@ -31,18 +34,25 @@ public:
     void SetBounds(int, int, int width, int) override { clientWidth_ = width - 2 * frameSide; }
     void SetColor(TColor color) override { dom::SetWindowColor(window_, dom::CssColor(color)); }
     // Tab follows the page's order, which is the reading order: every
-    // control of the chain is simply one of its stops.
+    // control of the chain is simply one of its stops. The chain is told
+    // again as each member of a group joins it: only a new stop, or a new
+    // order, is passed on to the page.
     void SetTabOrder(const std::vector<TControl*>& chain) override
     {
         for (const TControl* control : chain)
-            dom::SetTabStop(ElementOf(*control));
+            if (const int element = ElementOf(*control);
+                std::find(tabStops_.begin(), tabStops_.end(), element) == tabStops_.end()) {
+                tabStops_.push_back(element);
+                dom::SetTabStop(element);
+            }
     }
     void SetReadingOrder(const std::vector<TControl*>& order) override
     {
         std::vector<int> elements;
         for (const TControl* control : order)
             elements.push_back(ElementOf(*control));
-        dom::Arrange(window_, elements);
+        if (elements != order_)
+            dom::Arrange(window_, order_ = elements);
     }
     TextExtent MeasureText(const TFont& font, const String& text) override
     {
@@ -69,6 +79,8 @@ public:
 private:
     int window_;
     int clientWidth_ = 0;
+    std::vector<int> tabStops_;
+    std::vector<int> order_;
 };
 
 }  // namespace
