@@ -59,6 +59,7 @@ WEB_PACKAGES=(
   emscripten               # the compiler, with its prebuilt libraries
   googletest               # GoogleTest's sources, built for the browser
   fonts-comic-neue         # carried by the page (WOFF2)
+  fonttools                # which carries the letters it writes in (pyftsubset)
   chromium                 # runs the tests (playwright-core from npm drives it)
   firefox-esr              # and some in Firefox (puppeteer-core)
   webkit2gtk-driver        # and some in WebKit, Safari's engine (WebDriver)

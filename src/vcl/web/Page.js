@@ -106,7 +106,11 @@ var TrompilaPage = (function () {
     // (rounded up, so that the smallest control is never a hair under it)
     var least = smallest === Infinity ? 0 : Math.ceil((MIN_TARGET_PX / smallest) * 1000) / 1000;
     var upright = window.innerHeight > window.innerWidth && window.matchMedia('(pointer: coarse)').matches;
-    var room = document.getElementById('stage').getBoundingClientRect();
+    // The stage fills the page below the request to turn the device: the
+    // screen's own size while no request shows, which is known without
+    // laying the page out.
+    var room = turn.hidden ? {width: window.innerWidth, height: window.innerHeight}
+      : document.getElementById('stage').getBoundingClientRect();
     var scale = Math.min(MAX_SCALE, room.width / width, room.height / height);
     var cramped = scale < least;
     turn.hidden = !(cramped && upright && texts.turn);
@@ -423,7 +427,8 @@ var TrompilaPage = (function () {
       fit(elements[id]);
       elements[id].hidden = false;
       document.getElementById('stage').classList.remove('waiting');
-      requestAnimationFrame(function () { performance.mark('trompila-ready'); });
+      // (marked once the frame that shows it has been drawn)
+      requestAnimationFrame(function () { setTimeout(function () { performance.mark('trompila-ready'); }); });
     },
     closeWindow: function (id) {
       elements[id].hidden = true;
@@ -477,12 +482,14 @@ var TrompilaPage = (function () {
       return event.kind * TrompilaProtocol.eventKindUnit + event.id;
     },
     waitForEvent: function () {
+      followAlone();  // the program waits for the user having made less than the first state
       if (queue.length > 0) return Promise.resolve();
       return new Promise(function (resolve) { wakeProgram = resolve; });
     },
     pending: function () { return queue.length; },
 
     install: function () {
+      if (tip !== null) return;
       tip = document.createElement('div');
       tip.id = 'tip';
       tip.setAttribute('role', 'tooltip');
@@ -495,8 +502,70 @@ var TrompilaPage = (function () {
       box.addEventListener('close', function () { post(EVENT.BoxClosed, 0); });
     }
   };
+
+  // The first state: the window as the program first makes it, made from
+  // the record of the program's own calls up to its first wait for the
+  // user (first-state.mjs, as the page was built) while the page loads,
+  // so that it shows before the program is even compiled; what the user
+  // does to it meanwhile is queued as ever. The program then makes the
+  // same calls over again: one the page has made already is passed over
+  // (made with other arguments, such as a label's size measured in the
+  // page's fonts, it is made), a question is answered as ever, and where
+  // the program goes another way the elements it has not taken over go,
+  // and the page follows the program alone.
+  var QUESTIONS = ['measure', 'text', 'hasFocus', 'nextEvent', 'waitForEvent', 'pending', 'setFitting',
+    'startTimer', 'wake', 'install'];
+  var firstState = null, stateAt = 0;
+  function followAlone() {
+    if (firstState === null) return;
+    firstState.slice(stateAt).forEach(function (call) {
+      if (call.made) made.remove(call.made);
+    });
+    firstState = null;
+  }
+  var made = {};
+  Object.keys(page).forEach(function (method) {
+    if (typeof page[method] !== 'function' || QUESTIONS.indexOf(method) >= 0) return;
+    made[method] = page[method];
+    page[method] = function () {
+      var args = Array.prototype.slice.call(arguments);
+      if (firstState === null) return made[method].apply(page, args);
+      var call = firstState[stateAt], again = call !== undefined && call[0] === method;
+      var same = again && JSON.stringify(call[1]) === JSON.stringify(args);
+      if (again && (same || !call.made)) {
+        if (++stateAt === firstState.length) {
+          firstState = null;
+          performance.mark('trompila-running');
+        }
+        return same ? call.made : made[method].apply(page, args);
+      }
+      followAlone();
+      return made[method].apply(page, args);
+    };
+  });
+  // (the focus is given in the next frame, which lays the page out
+  // anyway: given now, it would have the page laid out once more, before
+  // its fonts are in)
+  page.madeFirstState = function () { return stateAt > 0 || firstState !== null; };
+  page.makeFirstState = function (calls) {
+    calls.forEach(function (call) {
+      if (call[0] === 'focus') requestAnimationFrame(function () { made.focus.apply(page, call[1]); });
+      else call.made = made[call[0]].apply(page, call[1]);
+    });
+    firstState = calls.length > 0 ? calls : null;
+    stateAt = 0;
+  };
   return page;
 })();
+
+// The first state, where the page carries one (make-page.py), made as
+// the page loads; not where the page has said already that the program
+// cannot start.
+if (typeof document !== 'undefined' && typeof TrompilaFirstState !== 'undefined' &&
+    document.getElementById('cannot-start') === null) {
+  TrompilaPage.install();
+  TrompilaPage.makeFirstState(TrompilaFirstState);
+}
 
 // Only in a page: unit tests run the same code under node, with no DOM.
 // The program's WebAssembly travels inside the page as text, compressed
@@ -504,18 +573,24 @@ var TrompilaPage = (function () {
 // compiled off the page's thread while the page goes on loading. Where the
 // browser refuses it, the program aborts, and the page says that it cannot
 // start.
+// Where the page has made the window already (its first state), this waits
+// until the window has been drawn.
 if (typeof document !== 'undefined') Module['instantiateWasm'] = function (imports, done) {
-  var text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1), packed;
-  if (typeof Uint8Array.fromBase64 === 'function') {
-    packed = Uint8Array.fromBase64(text);
-  } else {
-    var binary = atob(text);
-    packed = new Uint8Array(binary.length);
-    for (var i = 0; i < binary.length; ++i) packed[i] = binary.charCodeAt(i);
+  function start() {
+    var text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1), packed;
+    if (typeof Uint8Array.fromBase64 === 'function') {
+      packed = Uint8Array.fromBase64(text);
+    } else {
+      var binary = atob(text);
+      packed = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; ++i) packed[i] = binary.charCodeAt(i);
+    }
+    new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer()
+      .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+      .then(function (result) { done(result.instance, result.module); }, abort);
   }
-  new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer()
-    .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-    .then(function (result) { done(result.instance, result.module); }, abort);
+  if (TrompilaPage.madeFirstState()) requestAnimationFrame(function () { setTimeout(start); });
+  else start();
   return {};
 };
 Module['preRun'] = (Module['preRun'] || []).concat([function () {

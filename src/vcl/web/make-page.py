@@ -8,10 +8,12 @@ Security Policy that allows this page's own code and nothing else.
   make-page.py --template Page.html --program trompila.js --output trompila.html
                --title TROMPILA --description "…" --language fr --icon icon.png
                [--font "Comic Neue=ComicNeue-Regular.woff2"]
-               [--before "Module.onExit = ..."] [--site]
+               [--before "Module.onExit = ..."] [--site] [--first-state calls.json]
 
 --site makes the page of an installable site: it names the web app
-manifest and registers the service worker beside it. --allow-eval lets a
+manifest and registers the service worker beside it. --first-state gives
+the record of the program's first calls to its page (first-state.mjs),
+from which the page makes the program's window as it loads. --allow-eval lets a
 test driver run scripts in the page.
 """
 import argparse
@@ -100,6 +102,7 @@ def main():
     parser.add_argument("--before", default="")
     parser.add_argument("--site", action="store_true")
     parser.add_argument("--allow-eval", action="store_true")
+    parser.add_argument("--first-state")
     options = parser.parse_args()
 
     with open(options.template, encoding="utf-8") as file:
@@ -116,6 +119,10 @@ def main():
     texts = {key: text.format(title=options.title)
              for key, text in PAGE_TEXTS.get(options.language, PAGE_TEXTS["en"]).items()}
     before = "var Module = {};\n" + START_GUARD % json.dumps(texts["cannot_start"]) + options.before
+    if options.first_state:
+        with open(options.first_state, encoding="utf-8") as file:
+            calls = json.dumps(json.load(file), ensure_ascii=False, separators=(",", ":"))
+        before += "\nvar TrompilaFirstState = %s;\n" % calls.replace("</", "<\\/")  # never ends the script
     head = ""
     if options.site:
         head = '<link rel="manifest" href="manifest.webmanifest">'

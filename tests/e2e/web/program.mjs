@@ -46,13 +46,15 @@ export async function closeBrowser() {
 
 // A new context and page: scale is the screen's density (1.5 and 2 as a
 // browser zoomed to 150 and 200 %), dark the preference for dark colors,
-// forced a contrast theme's forced colors, phone a phone's touch screen.
+// forced a contrast theme's forced colors, phone a phone's touch screen;
+// before, a function run in the page before its own scripts.
 export const phoneScreen = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
-export async function open({ url = pageUrl(), scale = 1, dark = false, forced = false, phone = false } = {}) {
+export async function open({ url = pageUrl(), scale = 1, dark = false, forced = false, phone = false, before } = {}) {
   const context = await (await browserStarted()).newContext({
     viewport: { width: 800, height: 420 }, deviceScaleFactor: scale, colorScheme: dark ? 'dark' : 'light',
     forcedColors: forced ? 'active' : 'none', ...(phone ? phoneScreen : {}),
   });
+  if (before) await context.addInitScript(before);
   const tab = await context.newPage();
   const seen = { requests: [], errors: [] };
   tab.on('request', (request) => seen.requests.push(request.url()));

@@ -244,6 +244,61 @@ for (const dark of [false, true]) {
 // from white, by a clear share of pixels (a quarter of a mark's square)
 // that differ by a large difference. Light and dark, and under contrast
 // themes.
+// The page makes the program's window as it loads, from the record of
+// what the program first tells it (the first state), and the program takes
+// that window over once it runs.
+describe('the window shown as the page loads', () => {
+  // Where the page is kept from making it, the program makes it alone.
+  const withoutFirstState = () => Object.defineProperty(window, 'TrompilaFirstState',
+    { get: () => undefined, set: () => {}, configurable: false });
+  // The program is held back until the test lets it run.
+  const heldProgram = () => {
+    const instantiate = WebAssembly.instantiate.bind(WebAssembly);
+    const held = new Promise((resolve) => { window.runProgram = resolve; });
+    WebAssembly.instantiate = (...args) => held.then(() => instantiate(...args));
+  };
+  const mark = (tab, name) => tab.waitForFunction((wanted) => performance.getEntriesByName(wanted).length > 0, name);
+  // The window's elements as the page holds them, the focus, the tab's
+  // title and the request to turn the device.
+  const windowAsMade = (tab) => tab.evaluate(() => ({
+    window: document.getElementById('screen').innerHTML, focused: document.activeElement.id, title: document.title,
+    turn: document.getElementById('turn').outerHTML,
+  }));
+
+  it('is the window the program makes, and nothing seen changes as the program takes it over', async () => {
+    const made = {};
+    await withPage({ before: heldProgram }, async (tab) => {
+      await mark(tab, 'trompila-ready');
+      const before = await tab.screenshot();
+      await tab.evaluate(() => window.runProgram());
+      await mark(tab, 'trompila-running');
+      assert.ok(before.equals(await tab.screenshot()), 'the screen is the same once the program runs');
+      made.firstState = await windowAsMade(tab);
+    });
+    await withPage({ before: withoutFirstState }, async (tab) => {
+      await tab.waitForFunction(() => document.activeElement.classList.contains('control'));
+      assert.equal(await tab.evaluate(() => performance.getEntriesByName('trompila-running').length), 0,
+        'the program made its window alone');
+      made.programAlone = await windowAsMade(tab);
+    });
+    assert.ok(made.firstState.window.includes(facts.captions.quit), 'the window is there');
+    assert.deepEqual(made.firstState, made.programAlone);
+  });
+
+  it('shows before the program runs, and takes a click meanwhile', () => withPage({ before: heldProgram }, async (tab) => {
+    await mark(tab, 'trompila-ready');
+    await tab.getByRole('button', { name: facts.captions.newList }).click();
+    assert.equal(await tab.evaluate(() => performance.getEntriesByName('trompila-running').length), 0,
+      'the program has not run yet');
+    assert.equal((await shown(tab)).instruction, '', 'no exercise before the program runs');
+    await tab.evaluate(() => window.runProgram());
+    await tab.getByRole('button', { name: facts.captions.check }).waitFor();
+    const { numbers, rule } = await shown(tab);
+    assert.ok(rule, 'the click drew an exercise');
+    assert.equal(numbers.length, 10);
+  }));
+});
+
 describe('seen with a color-vision deficiency', () => {
   const deficiencies = ['protanopia', 'deuteranopia', 'tritanopia', 'achromatopsia'];
   for (const { dark, forced } of themes) {

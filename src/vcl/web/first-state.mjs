@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// first-state.mjs PROGRAM OUTPUT: what a program built for the browser
+// tells its page (TrompilaPage, Page.js) from its start until it first
+// waits for the user, recorded under node with no page at all, as JSON:
+// one [method, arguments] a call. make-page.py writes it into the page,
+// whose script makes the window from it as the page loads, before the
+// program has even been compiled; the program then finds its window made
+// (Page.js, "the first state").
+//
+// What the program asks of the page is answered as a page that has just
+// loaded would answer it, and left out of the record, but for the making
+// of elements: they are numbered in the order they are made, no event has
+// come, and a text measures no more than its letters at 0.45 of its
+// height each (any font draws it wider). The program lays its labels out
+// again once it has measured them in the page's own fonts, which changes
+// nothing seen.
+import { readFileSync, writeFileSync } from 'node:fs';
+import vm from 'node:vm';
+
+const [programPath, outputPath] = process.argv.slice(2);
+if (!programPath || !outputPath) {
+  console.error('usage: first-state.mjs PROGRAM OUTPUT');
+  process.exit(2);
+}
+
+const calls = [];
+let elements = 0, finished = false;
+const LEAST_WIDTH_PER_PIXEL = 0.45, LINE_PER_PIXEL = 1.15;
+const made = (method) => (...args) => {
+  calls.push([method, args]);
+  return ++elements;
+};
+const asked = {
+  newWindow: made('newWindow'),
+  newControl: made('newControl'),
+  measure: (family, pixels, text) => [Math.floor([...text].length * pixels * LEAST_WIDTH_PER_PIXEL),
+    Math.ceil(pixels * LINE_PER_PIXEL)],
+  text: () => '',
+  hasFocus: () => false,
+  nextEvent: () => 0,
+  pending: () => 0,
+  waitForEvent: () => {
+    finish(0);
+    return new Promise(() => {});
+  },
+};
+// Calls that have the page do something later, or ask it something: never
+// part of the first state.
+const unrecorded = new Set(['startTimer', 'wake', 'failure', 'ended', 'showBox', 'closeWindow', 'announce']);
+
+function finish(status) {
+  if (finished) return;
+  finished = true;
+  if (status === 0) writeFileSync(outputPath, JSON.stringify(calls));
+  process.exit(status);
+}
+
+const page = new Proxy({}, {
+  get(target, method) {
+    if (typeof method !== 'string') return undefined;
+    if (method in asked) return asked[method];
+    return (...args) => {
+      if (unrecorded.has(method)) {
+        console.error(`first-state.mjs: the program called ${method} before it waited for the user`);
+        finish(1);
+      }
+      calls.push([method, args]);
+    };
+  },
+});
+
+// The program's script, run as a page runs it, but with no document: the
+// page's side of the layer (Page.js) then leaves the DOM alone, and the
+// recording page above stands in for it once the script has run.
+const context = vm.createContext({
+  console, setTimeout, clearTimeout, performance, TextDecoder, TextEncoder, WebAssembly, URL, atob, btoa, fetch,
+  location: { href: 'https://localhost/trompila.html', pathname: '/trompila.html' },
+});
+context.window = context;
+context.self = context;
+vm.runInContext(readFileSync(programPath, 'utf8'), context, { filename: programPath });
+context.TrompilaPage = page;
+setTimeout(() => {
+  console.error('first-state.mjs: the program never waited for the user');
+  finish(1);
+}, 20000);
