@@ -72,13 +72,10 @@ Orca::Orca()
         ADD_FAILURE() << framed.message();
         return;
     }
-    char path[] = "/tmp/trompila-orca-XXXXXX";
-    if (mkdtemp(path) == nullptr) {
-        ADD_FAILURE() << "no folder for Orca";
+    folder_ = std::make_unique<TemporaryFolder>("orca");
+    if (!folder_->Made())
         return;
-    }
-    folder_ = path;
-    const std::filesystem::path folder(folder_);
+    const std::filesystem::path& folder = folder_->Path();
     std::filesystem::create_directories(folder / "home");
     std::filesystem::create_directories(folder / "speech");
     std::filesystem::copy_file(files / "asoundrc", folder / "home" / ".asoundrc");
@@ -119,14 +116,11 @@ Orca::Orca()
                       << Tail(folder / "orca.out");
 }
 
+// (the folder goes last, once Orca and the speech server have ended)
 Orca::~Orca()
 {
     orca_.reset();
     speech_.reset();
-    if (!folder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 }
 
 std::vector<std::string> Orca::ReadLog()

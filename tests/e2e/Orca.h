@@ -39,7 +39,7 @@ private:
     // last read stopped.
     std::vector<std::string> ReadLog();
 
-    std::string folder_;
+    std::unique_ptr<TemporaryFolder> folder_;
     std::unique_ptr<Process> speech_;
     std::unique_ptr<Process> orca_;
     std::ifstream log_;

@@ -30,23 +30,9 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(fs::temp_directory_path() / ("trompila-test-" + std::to_string(getpid())))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
 {
-    ScratchFolder scratch;
+    const TemporaryFolder scratch("package");
     const auto [built, log] =
         RunLogged("cpack -G DEB --config '" BUILD_DIR "/CPackConfig.cmake' -B '" + scratch.Path().string() + "/out'");
     ASSERT_EQ(built, 0) << log;
@@ -152,7 +138,7 @@ TEST(DebianPackage, InstallsEveryFileAtItsPlaceAndTheProgramStarts)
 // its version and its copyright line.
 TEST(WindowsResources, TheResourceScriptCompilesWithTheMainIcon)
 {
-    ScratchFolder scratch;
+    const TemporaryFolder scratch("package");
     const std::string res = (scratch.Path() / "trompila.res").string();
     const auto [status, log] = RunLogged(
         std::string(WINDRES) +

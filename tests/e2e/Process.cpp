@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -246,6 +249,22 @@ std::string Process::Stderr()
     while (stderrPipe_ >= 0 && (n = read(stderrPipe_, buffer, sizeof buffer)) > 0)
         text.append(buffer, static_cast<std::size_t>(n));
     return text;
+}
+
+TemporaryFolder::TemporaryFolder(const std::string& purpose)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / ("trompila-" + purpose + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        path_ = pattern;
+    else
+        ADD_FAILURE() << "no folder for the " << purpose;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ignored;
+    if (Made())
+        std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace e2e

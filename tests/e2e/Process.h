@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,6 +74,23 @@ private:
     std::string stderrFile_;
     std::optional<int> status_;
     bool coreDumped_ = false;
+};
+
+// A folder of the test's own under the system's temporary folder, named
+// after what it holds ("/tmp/trompila-orca-…"), removed with all it holds;
+// empty where none could be made, which the test is told.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& purpose);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    bool Made() const { return !path_.empty(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
 };
 
 }  // namespace e2e

@@ -191,29 +191,23 @@ protected:
         if (theme.gtkTheme != nullptr) {
             environment = {"QT_QPA_PLATFORMTHEME=gtk3", std::string("GTK_THEME=") + theme.gtkTheme};
         } else {
-            char folder[] = "/tmp/trompila-theme-XXXXXX";
-            ASSERT_NE(mkdtemp(folder), nullptr);
-            settings_ = folder;
-            std::filesystem::create_directories(settings_ / "qt6ct");
-            std::ofstream(settings_ / "scheme.conf") << ContrastScheme(theme.ink, theme.paper, "#ff1aebff");
-            std::ofstream(settings_ / "qt6ct" / "qt6ct.conf")
-                << "[Appearance]\ncolor_scheme_path=" << (settings_ / "scheme.conf").string()
+            settings_ = std::make_unique<TemporaryFolder>("theme");
+            ASSERT_TRUE(settings_->Made());
+            const std::filesystem::path& settings = settings_->Path();
+            std::filesystem::create_directories(settings / "qt6ct");
+            std::ofstream(settings / "scheme.conf") << ContrastScheme(theme.ink, theme.paper, "#ff1aebff");
+            std::ofstream(settings / "qt6ct" / "qt6ct.conf")
+                << "[Appearance]\ncolor_scheme_path=" << (settings / "scheme.conf").string()
                 << "\ncustom_palette=true\nstyle=Fusion\n";
-            environment = {"QT_QPA_PLATFORMTHEME=qt6ct", "XDG_CONFIG_HOME=" + settings_.string()};
+            environment = {"QT_QPA_PLATFORMTHEME=qt6ct", "XDG_CONFIG_HOME=" + settings.string()};
         }
         program_ = std::make_unique<LinuxProgram>(environment, false);
         ASSERT_TRUE(program_->Started());
         ASSERT_TRUE(TheThemeIsInForce(theme.darkWindow));
     }
-    void TearDown() override
-    {
-        LinuxProgramTest::TearDown();
-        if (!settings_.empty())
-            std::filesystem::remove_all(settings_);
-    }
 
 private:
-    std::filesystem::path settings_;
+    std::unique_ptr<TemporaryFolder> settings_;  // a contrast theme's, for qt6ct
 };
 
 const DesktopTheme themes[] = {

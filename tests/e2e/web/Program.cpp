@@ -51,19 +51,16 @@ PageProgram::PageProgram()
         ADD_FAILURE() << framed.message();
         return;
     }
-    char folder[] = "/tmp/trompila-probe-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        ADD_FAILURE() << "no folder for the probe's pipes";
+    folder_ = std::make_unique<TemporaryFolder>("probe");
+    if (!folder_->Made())
         return;
-    }
-    folder_ = folder;
-    const std::string in = folder_ + "/commands", out = folder_ + "/answers";
+    const std::string in = folder_->Path() / "commands", out = folder_->Path() / "answers";
     // Opened for reading and writing, so that neither end waits for the
     // probe to open the other.
     if (mkfifo(in.c_str(), 0600) != 0 || mkfifo(out.c_str(), 0600) != 0 ||
         (commands_ = open(in.c_str(), O_RDWR | O_CLOEXEC)) < 0 ||
         (answers_ = open(out.c_str(), O_RDWR | O_CLOEXEC)) < 0) {
-        ADD_FAILURE() << "no pipes for the probe in " << folder_;
+        ADD_FAILURE() << "no pipes for the probe in " << folder_->Path();
         return;
     }
     process_ = std::make_unique<Process>("node",
@@ -91,8 +88,6 @@ PageProgram::~PageProgram()
     for (const int fd : {commands_, answers_})
         if (fd >= 0)
             close(fd);
-    if (!folder_.empty())
-        std::filesystem::remove_all(folder_);
 }
 
 std::vector<std::string> PageProgram::Ask(const std::string& command) const

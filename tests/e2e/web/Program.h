@@ -42,7 +42,7 @@ private:
     // The page's top left corner on the screen.
     Point Origin(const std::string& offsetLine) const;
 
-    std::string folder_;  // the probe's two pipes
+    std::unique_ptr<TemporaryFolder> folder_;  // the probe's two pipes
     int commands_ = -1, answers_ = -1;
 };
 
