@@ -10,20 +10,23 @@ namespace e2e {
 
 namespace {
 
+// A text libatspi gives of a node (its role's name, its name), or "".
+std::string Read(gchar* (*get)(AtspiAccessible*, GError**), AtspiAccessible* node)
+{
+    GError* error = nullptr;
+    gchar* text = get(node, &error);
+    g_clear_error(&error);
+    std::string copy = text != nullptr ? text : "";
+    g_free(text);
+    return copy;
+}
+
 Accessible Copy(AtspiAccessible* node, int depth)
 {
     Accessible copy;
+    copy.role = Read(atspi_accessible_get_role_name, node);
+    copy.name = Read(atspi_accessible_get_name, node);
     GError* error = nullptr;
-    if (gchar* role = atspi_accessible_get_role_name(node, &error)) {
-        copy.role = role;
-        g_free(role);
-    }
-    g_clear_error(&error);
-    if (gchar* name = atspi_accessible_get_name(node, &error)) {
-        copy.name = name;
-        g_free(name);
-    }
-    g_clear_error(&error);
     if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
         if (gchar* contents = atspi_text_get_text(text, 0, -1, &error)) {
             copy.text = contents;
@@ -246,19 +249,8 @@ std::vector<Desktop::Events::Event> Desktop::Events::Heard()
     std::vector<Event> heard;
     for (const Arrived& arrived : std::exchange(arrived_, {})) {
         auto* node = static_cast<AtspiAccessible*>(arrived.node);
-        Event event{"", "", arrived.kind, arrived.carried, arrived.detail};
-        GError* error = nullptr;
-        if (gchar* role = atspi_accessible_get_role_name(node, &error)) {
-            event.role = role;
-            g_free(role);
-        }
-        g_clear_error(&error);
-        if (gchar* name = atspi_accessible_get_name(node, &error)) {
-            event.name = name;
-            g_free(name);
-        }
-        g_clear_error(&error);
-        heard.push_back(std::move(event));
+        heard.push_back({Read(atspi_accessible_get_role_name, node), Read(atspi_accessible_get_name, node),
+                         arrived.kind, arrived.carried, arrived.detail});
         g_object_unref(node);
     }
     return heard;
