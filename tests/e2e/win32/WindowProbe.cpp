@@ -84,69 +84,79 @@ BOOL CALLBACK PrintTop(HWND hwnd, LPARAM)
     return TRUE;
 }
 
-// A text the accessible object gives, or "" where it gives none.
-std::string Read(IAccessible* object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*))
+// The accessible object itself, as the first argument of its calls.
+VARIANT Self()
 {
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    std::string result;
-    if (SUCCEEDED((object->*get)(self, &text)) && text != nullptr)
-        result = Utf8(text);
-    SysFreeString(text);
-    return result;
+    return self;
 }
+
+// A window's accessible object (MSAA), as a screen reader gets it; none
+// where the window gives none.
+class Accessible {
+public:
+    explicit Accessible(HWND hwnd)
+    {
+        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                              reinterpret_cast<void**>(&object_))))
+            object_ = nullptr;
+    }
+    ~Accessible()
+    {
+        if (object_ != nullptr)
+            object_->Release();
+    }
+    Accessible(const Accessible&) = delete;
+    Accessible& operator=(const Accessible&) = delete;
+
+    explicit operator bool() const { return object_ != nullptr; }
+    IAccessible* operator->() const { return object_; }
+
+    // A text it gives, or "" where it gives none.
+    std::string Read(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const
+    {
+        BSTR text = nullptr;
+        std::string result;
+        if (SUCCEEDED((object_->*get)(Self(), &text)) && text != nullptr)
+            result = Utf8(text);
+        SysFreeString(text);
+        return result;
+    }
+    // A number it gives (its role, its state), or -1.
+    long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) const
+    {
+        VARIANT value{};
+        return SUCCEEDED((object_->*get)(Self(), &value)) && value.vt == VT_I4 ? value.lVal : -1L;
+    }
+
+private:
+    IAccessible* object_ = nullptr;
+};
 
 std::string NameOf(HWND hwnd)
 {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))) ||
-        object == nullptr)
-        return "";
-    std::string name = Read(object, &IAccessible::get_accName);
-    object->Release();
-    return name;
+    const Accessible object(hwnd);
+    return object ? object.Read(&IAccessible::get_accName) : "";
 }
 
 // The accessible object's state (MSAA's STATE_SYSTEM_ flags), or -1.
 long StateOf(HWND hwnd)
 {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))) ||
-        object == nullptr)
-        return -1;
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VARIANT state{};
-    object->get_accState(self, &state);
-    object->Release();
-    return state.vt == VT_I4 ? state.lVal : -1L;
+    const Accessible object(hwnd);
+    return object ? object.Number(&IAccessible::get_accState) : -1L;
 }
 
 BOOL CALLBACK PrintAccessible(HWND hwnd, LPARAM)
 {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))) ||
-        object == nullptr)
+    const Accessible object(hwnd);
+    if (!object)
         return TRUE;
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VARIANT role{};
-    VARIANT state{};
-    object->get_accRole(self, &role);
-    object->get_accState(self, &state);
-    std::printf("acc %p %ld %ld %s\t%s\t%s\t%s\n", static_cast<void*>(hwnd), role.vt == VT_I4 ? role.lVal : -1L,
-                state.vt == VT_I4 ? state.lVal : -1L, Read(object, &IAccessible::get_accName).c_str(),
-                Read(object, &IAccessible::get_accValue).c_str(),
-                Read(object, &IAccessible::get_accDescription).c_str(),
-                Read(object, &IAccessible::get_accDefaultAction).c_str());
-    object->Release();
+    std::printf("acc %p %ld %ld %s\t%s\t%s\t%s\n", static_cast<void*>(hwnd), object.Number(&IAccessible::get_accRole),
+                object.Number(&IAccessible::get_accState), object.Read(&IAccessible::get_accName).c_str(),
+                object.Read(&IAccessible::get_accValue).c_str(), object.Read(&IAccessible::get_accDescription).c_str(),
+                object.Read(&IAccessible::get_accDefaultAction).c_str());
     return TRUE;
 }
 
@@ -181,17 +191,9 @@ BOOL CALLBACK PressChild(HWND hwnd, LPARAM data)
     auto* pressing = reinterpret_cast<Pressing*>(data);
     if (NameOf(hwnd) != pressing->name)
         return TRUE;
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))) ||
-        object == nullptr)
-        return TRUE;
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    if (SUCCEEDED(object->accDoDefaultAction(self)))
+    const Accessible object(hwnd);
+    if (object && SUCCEEDED(object->accDoDefaultAction(Self())))
         pressing->pressed = hwnd;
-    object->Release();
     return pressing->pressed == nullptr;
 }
 
