@@ -131,8 +131,8 @@ protected:
         const auto exercise = ShownExercise();
         const std::string instruction = Instruction();
         const auto said = orca_->Said(instruction);
-        EXPECT_TRUE(Heard(said, instruction)) << "the new list's instruction, \"" << instruction << "\". "
-                                              << Quoted(said);
+        EXPECT_TRUE(Heard(said, instruction))
+            << "the new list's instruction, \"" << instruction << "\". " << Quoted(said);
         return exercise;
     }
     // The numbers as the pupil learns them, going over the cells once:
