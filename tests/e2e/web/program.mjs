@@ -4,6 +4,7 @@
 // reader is told. Every test opens a new browser context, and every
 // request, console error and page error it sees is kept.
 import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
@@ -63,6 +64,20 @@ export async function open({ url = pageUrl(), scale = 1, dark = false, forced = 
   await tab.goto(url);
   await tab.getByRole('button', { name: facts.captions.quit }).waitFor();
   return { context, tab, seen, close: () => context.close() };
+}
+
+// Opens the page, runs a test on it, and checks what every test must
+// leave true: no error in the console, no request but the page itself.
+export async function withPage(options, test) {
+  const program = await open(options);
+  try {
+    await test(program.tab, program);
+    assert.deepEqual(program.seen.errors, [], 'no error in the console');
+    const foreign = program.seen.requests.filter((url) => url !== (options.url || pageUrl()) && !url.startsWith('data:'));
+    assert.deepEqual(foreign, [], 'no request but the page and its own data');
+  } finally {
+    await program.close();
+  }
 }
 
 // What the window shows, read from the page as a person sees it: the
