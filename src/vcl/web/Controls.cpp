@@ -48,6 +48,7 @@ public:
     WebControlPeer(TControl& control, ControlKind kind, int window) : element_(dom::NewControl(window, kind))
     {
         Register(element_, control);
+        dom::Breathe();
     }
     ~WebControlPeer() override
     {

@@ -86,6 +86,8 @@ EM_JS(char*, page_file, (), {
 EM_JS(int, page_next_event, (), { return TrompilaPage.nextEvent(); });
 EM_ASYNC_JS(void, page_wait_for_event, (), { await TrompilaPage.waitForEvent(); });
 EM_JS(void, page_wake, (), { TrompilaPage.wake(); });
+EM_JS(int, page_due, (), { return TrompilaPage.due() ? 1 : 0; });
+EM_ASYNC_JS(void, page_pause, (), { await TrompilaPage.pause(); });
 EM_JS(void, page_start_timer, (int number, int milliseconds), { TrompilaPage.startTimer(number, milliseconds); });
 // clang-format on
 
@@ -175,6 +177,11 @@ Event WaitForEvent()
 
 void Wake() { page_wake(); }
 void StartTimer(int number, int milliseconds) { page_start_timer(number, milliseconds); }
+void Breathe()
+{
+    if (page_due() != 0)
+        page_pause();
+}
 
 String CssColor(TColor color)
 {

@@ -73,6 +73,10 @@ Event WaitForEvent();
 void Wake();
 // A Timer event for this number after so many milliseconds.
 void StartTimer(int number, int milliseconds);
+// Gives the page its turn (the program's stack is suspended) where the
+// page asks for it: while the program takes over a window the page has
+// made already, each time a slice of its time has passed.
+void Breathe();
 
 // The CSS color of a color value, system colors as the page's variables.
 String CssColor(TColor color);

@@ -56,6 +56,7 @@ public:
     }
     TextExtent MeasureText(const TFont& font, const String& text) override
     {
+        dom::Breathe();
         return dom::Measure(FontFamily(font), font.EmPixels(), text);
     }
     // The window's element is as tall as the lowest control: the page

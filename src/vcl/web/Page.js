@@ -488,6 +488,23 @@ var TrompilaPage = (function () {
     },
     pending: function () { return queue.length; },
 
+    // The program takes its first state over (below) in slices of at most
+    // about SLICE_MS, with the page's turn between them: the window shows
+    // already, and a click or a key meanwhile is answered at once by the
+    // browser (a pressed look, the focus moving), queued for the program.
+    due: function () {
+      if (firstState === null) return false;
+      var now = performance.now();
+      if (sliceStart === 0) sliceStart = now;
+      return now - sliceStart > SLICE_MS;
+    },
+    pause: function () {
+      return new Promise(function (resume) {
+        resumes.push(resume);
+        turns.port2.postMessage(0);
+      });
+    },
+
     install: function () {
       if (tip !== null) return;
       tip = document.createElement('div');
@@ -514,8 +531,18 @@ var TrompilaPage = (function () {
   // the program goes another way the elements it has not taken over go,
   // and the page follows the program alone.
   var QUESTIONS = ['measure', 'text', 'hasFocus', 'nextEvent', 'waitForEvent', 'pending', 'setFitting',
-    'startTimer', 'wake', 'install'];
+    'startTimer', 'wake', 'install', 'due', 'pause'];
   var firstState = null, stateAt = 0;
+  // (a message to the page's own port: the next turn, with no timer's
+  // least delay)
+  var SLICE_MS = 8, sliceStart = 0, resumes = [], turns = null;
+  if (typeof MessageChannel !== 'undefined') {
+    turns = new MessageChannel();
+    turns.port1.onmessage = function () {
+      sliceStart = performance.now();
+      resumes.shift()();
+    };
+  }
   function followAlone() {
     if (firstState === null) return;
     firstState.slice(stateAt).forEach(function (call) {

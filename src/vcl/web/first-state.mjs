@@ -39,6 +39,7 @@ const asked = {
   hasFocus: () => false,
   nextEvent: () => 0,
   pending: () => 0,
+  due: () => false,
   waitForEvent: () => {
     finish(0);
     return new Promise(() => {});

@@ -181,7 +181,11 @@ describe('the window shown as the page loads', () => {
     await withPage({ before: heldProgram }, async (tab) => {
       await mark(tab, 'trompila-ready');
       const before = await tab.screenshot();
-      await tab.evaluate(() => window.runProgram());
+      // (the page given its turn at every chance the program has to give it)
+      await tab.evaluate(() => {
+        TrompilaPage.due = () => true;
+        window.runProgram();
+      });
       await mark(tab, 'trompila-running');
       assert.ok(before.equals(await tab.screenshot()), 'the screen is the same once the program runs');
       made.firstState = await windowAsMade(tab);
@@ -196,18 +200,42 @@ describe('the window shown as the page loads', () => {
     assert.deepEqual(made.firstState, made.programAlone);
   });
 
-  it('shows before the program runs, and takes a click meanwhile', () => withPage({ before: heldProgram }, async (tab) => {
-    await mark(tab, 'trompila-ready');
-    await tab.getByRole('button', { name: facts.captions.newList }).click();
-    assert.equal(await tab.evaluate(() => performance.getEntriesByName('trompila-running').length), 0,
-      'the program has not run yet');
-    assert.equal((await shown(tab)).instruction, '', 'no exercise before the program runs');
-    await tab.evaluate(() => window.runProgram());
-    await tab.getByRole('button', { name: facts.captions.check }).waitFor();
-    const { numbers, rule } = await shown(tab);
-    assert.ok(rule, 'the click drew an exercise');
-    assert.equal(numbers.length, 10);
-  }));
+  // A click before the program runs, and one while it takes the window
+  // over, held at the first turn it gives the page: each is kept.
+  const whens = [
+    { when: 'before the program runs', hold: async () => {}, release: (tab) => tab.evaluate(() => window.runProgram()) },
+    {
+      when: 'while the program takes the window over',
+      hold: async (tab) => {
+        await tab.evaluate(() => {
+          TrompilaPage.due = () => true;
+          const pause = TrompilaPage.pause;
+          TrompilaPage.pause = () => new Promise((resolve) => {
+            TrompilaPage.pause = pause;
+            window.resumeProgram = resolve;
+          });
+          window.runProgram();
+        });
+        await tab.waitForFunction(() => window.resumeProgram !== undefined);
+      },
+      release: (tab) => tab.evaluate(() => window.resumeProgram()),
+    },
+  ];
+  for (const { when, hold, release } of whens) {
+    it(`shows and takes a click ${when}`, () => withPage({ before: heldProgram }, async (tab) => {
+      await mark(tab, 'trompila-ready');
+      await hold(tab);
+      await tab.getByRole('button', { name: facts.captions.newList }).click();
+      assert.equal(await tab.evaluate(() => performance.getEntriesByName('trompila-running').length), 0,
+        'the program has not taken the window over yet');
+      assert.equal((await shown(tab)).instruction, '', 'no exercise before the program runs');
+      await release(tab);
+      await tab.getByRole('button', { name: facts.captions.check }).waitFor();
+      const { numbers, rule } = await shown(tab);
+      assert.ok(rule, 'the click drew an exercise');
+      assert.equal(numbers.length, 10);
+    }));
+  }
 });
 
 // A pupil who sees colors differently, as Chromium simulates each of the
