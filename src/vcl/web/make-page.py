@@ -127,7 +127,7 @@ def main():
     if options.site:
         head = '<link rel="manifest" href="manifest.webmanifest">'
         before += ("\nif ('serviceWorker' in navigator && location.protocol !== 'file:')\n"
-                   "  navigator.serviceWorker.register('sw.js');\n")
+                   "  window.addEventListener('load', function () { navigator.serviceWorker.register('sw.js'); });\n")
     scripts = [before, program]
 
     page = page.replace("@FONTS@", fonts)
