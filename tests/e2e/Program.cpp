@@ -285,9 +285,10 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
         const bool marked = swatch != facts::unpaintedSwatch;
         EXPECT_EQ(inked(MarkSquare(swatches[swatch], facts::marks::swatch), swatchColors[swatch]), marked)
             << "the mark of swatch " << swatch;
-        if (marked)
+        if (marked) {
             EXPECT_TRUE(inked(MarkSquare(cells[swatch], facts::marks::cell), swatchColors[swatch]))
                 << "the mark of the cell painted with swatch " << swatch;
+        }
     }
 }
 
