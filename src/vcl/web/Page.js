@@ -557,6 +557,10 @@ var TrompilaPage = (function () {
     page[method] = function () {
       var args = Array.prototype.slice.call(arguments);
       if (firstState === null) return made[method].apply(page, args);
+      // The program has a focused control's new name said; a name it
+      // gives as it takes the window over is the one the page shows
+      // already, where the pupil may have moved the focus meanwhile.
+      if (method === 'announce') return undefined;
       var call = firstState[stateAt], again = call !== undefined && call[0] === method;
       var same = again && JSON.stringify(call[1]) === JSON.stringify(args);
       if (again && (same || !call.made)) {

@@ -200,24 +200,44 @@ describe('the window shown as the page loads', () => {
     assert.deepEqual(made.firstState, made.programAlone);
   });
 
+  // The program held at the first turn it gives the page as it takes the
+  // window over (then let on: resumeProgram).
+  const heldAtFirstTurn = async (tab) => {
+    await tab.evaluate(() => {
+      TrompilaPage.due = () => true;
+      const pause = TrompilaPage.pause;
+      TrompilaPage.pause = () => new Promise((resolve) => {
+        TrompilaPage.pause = pause;
+        window.resumeProgram = resolve;
+      });
+      window.runProgram();
+    });
+    await tab.waitForFunction(() => window.resumeProgram !== undefined);
+  };
+
+  // A pupil (or a screen reader reading the page as it loads) may move the
+  // focus before the program has named the controls: it stays there, and
+  // nothing is said of names the page showed already.
+  it('keeps the focus where the pupil put it as the program takes the window over', () =>
+    withPage({ before: heldProgram }, async (tab) => {
+      await mark(tab, 'trompila-ready');
+      await heldAtFirstTurn(tab);
+      await tab.keyboard.press('Tab');
+      const focused = await tab.evaluate(() => document.activeElement.getAttribute('aria-label'));
+      assert.equal(focused, swatchWords[0], 'the first swatch has the focus');
+      await tab.evaluate(() => window.resumeProgram());
+      await mark(tab, 'trompila-running');
+      assert.equal(await tab.evaluate(() => document.activeElement.getAttribute('aria-label')), focused);
+      assert.deepEqual(await tab.evaluate(() => TrompilaPage.announced), [], 'nothing said');
+    }));
+
   // A click before the program runs, and one while it takes the window
   // over, held at the first turn it gives the page: each is kept.
   const whens = [
     { when: 'before the program runs', hold: async () => {}, release: (tab) => tab.evaluate(() => window.runProgram()) },
     {
       when: 'while the program takes the window over',
-      hold: async (tab) => {
-        await tab.evaluate(() => {
-          TrompilaPage.due = () => true;
-          const pause = TrompilaPage.pause;
-          TrompilaPage.pause = () => new Promise((resolve) => {
-            TrompilaPage.pause = pause;
-            window.resumeProgram = resolve;
-          });
-          window.runProgram();
-        });
-        await tab.waitForFunction(() => window.resumeProgram !== undefined);
-      },
+      hold: heldAtFirstTurn,
       release: (tab) => tab.evaluate(() => window.resumeProgram()),
     },
   ];
