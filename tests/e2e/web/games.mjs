@@ -29,6 +29,15 @@ export async function waitFor(page, fn, what, ...args) {
   throw new Error(`${what}: not within ${PATIENCE_MS} ms`);
 }
 
+// The window shows as the page loads, before the program runs, and what
+// the pupil does meanwhile waits for the program; a game's patience for an
+// answer is for the program's, not for its start on a loaded machine (a
+// slow engine compiles its WebAssembly for seconds there): a game begins
+// once the program has taken its window over.
+function programRunning(page) {
+  return waitFor(page, () => performance.getEntriesByName('trompila-running').length > 0, 'the program running');
+}
+
 // What the window shows: the instruction, each cell's number, name and
 // place (upper row first), and the swatches' places by their color words.
 export function windowShown(page) {
@@ -95,6 +104,7 @@ export async function marksShown(page, cells, words) {
 // A new list, a wrong color on the first cell and its correction; then a
 // new list solved to "Bravo !". Every step is checked as it is seen.
 export async function playWithMouse(page, assert) {
+  await programRunning(page);
   await clickButton(page, facts.captions.newList);
   await waitFor(page, () => [...document.querySelectorAll('.window div.label')]
     .some((label) => label.textContent.startsWith('Coloriez en ')), 'the instruction');
@@ -138,6 +148,7 @@ export async function playWithMouse(page, assert) {
 // a key), checked as the pupil sees it: "Bravo !", the focus back on
 // Nouvelle liste, and each cell in the paint the keys gave it.
 export async function playWithKeys(page, press, assert) {
+  await programRunning(page);
   const solved = await solveWithKeys(page, press);
   assert.equal(solved.verdict, bravo);
   assert.equal(await settledFocus(page, facts.captions.newList), facts.captions.newList,
