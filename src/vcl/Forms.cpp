@@ -36,6 +36,7 @@ void TForm::SetColor(TColor color)
 void TForm::SetFont(const TFont& font)
 {
     font_ = font;
+    peer_->SetFont(font);
     for (const auto& control : controls_)
         control->Refresh();
 }

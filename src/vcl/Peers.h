@@ -154,6 +154,9 @@ public:
     // "where am I" reads.
     virtual void SetAccessibleDescription(const String& description) = 0;
 
+    // Optional: the font of the controls that have none of their own, told
+    // before the form's controls are made (each is told its own font too).
+    virtual void SetFont(const TFont&) {}
     // Optional: the title bar's icon, where windows have one of their own.
     virtual void SetIcon(const TIcon&) {}
     // Optional: where a window never scrolls sideways, nothing is to be done.

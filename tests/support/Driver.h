@@ -179,6 +179,7 @@ struct SeenMessage {
     std::string caption;
     std::vector<std::string> buttons;
     bool modal = false;
+    std::string face;  // the font family its text is drawn in, as the platform names it
 };
 
 // The ways a person closes a message box.

@@ -239,7 +239,7 @@ TEST_F(AnswerCheckTest, AnUntouchedExerciseWithMultiplesIsCorrected)
         << "the correction shows each color's mark";
 }
 
-TEST_F(AnswerCheckTest, TheBoxHasOneOkButtonAndTheProgramsNameAsCaption)
+TEST_F(AnswerCheckTest, TheBoxIsThePlatformsWithOneOkButtonAndTheProgramsNameAsCaption)
 {
     ClickOn(fm->debut);
     const SeenMessage seen = Check();
@@ -247,6 +247,9 @@ TEST_F(AnswerCheckTest, TheBoxHasOneOkButtonAndTheProgramsNameAsCaption)
     EXPECT_EQ(seen.caption, ProgramFileBaseName());
     ASSERT_EQ(seen.buttons.size(), 1U);
     EXPECT_TRUE(seen.modal);
+    ASSERT_FALSE(seen.face.empty());
+    EXPECT_EQ(seen.face.find("Comic"), std::string::npos)
+        << seen.face << ": the box is drawn in the platform's own face, not in the window's";
     // The platform's own texts are in French where it ships them ("OK"
     // stays "OK" in French; "Cancel" shows that the translation is on).
     if (PlatformHasTexts("fr")) {

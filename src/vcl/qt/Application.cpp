@@ -98,10 +98,14 @@ QtApplicationPeer::QtApplicationPeer(TApplication& application, const char* prog
         QGuiApplication::setDesktopFileName(ToQString(settings.desktopEntry));
     // Where a family and its stand-in are both missing, the desktop's own
     // face, a plain one, is drawn: never what fontconfig likens the family
-    // to (for Comic Sans MS, a calligraphic italic).
-    const QString desktopFace = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
-    for (const auto& [family, standIn] : settings.fontSubstitutes)
-        QFont::insertSubstitutions(ToQString(family), {ToQString(standIn), desktopFace});
+    // to (for Comic Sans MS, a calligraphic italic). The desktop's face is
+    // only looked up where it may be drawn: finding it loads it.
+    for (const auto& [family, standIn] : settings.fontSubstitutes) {
+        QStringList faces{ToQString(standIn)};
+        if (!QFontDatabase::hasFamily(faces.front()))
+            faces << QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+        QFont::insertSubstitutions(ToQString(family), faces);
+    }
 }
 
 void QtApplicationPeer::LoadTranslation()

@@ -34,6 +34,11 @@ QFont ToQFont(const TFont& font)
     if (!font.Name.empty())
         result.setFamily(ToQString(font.Name));
     result.setPixelSize(font.EmPixels());
+    // The program's texts are in its language, which the face covers (the
+    // stand-in and the desktop's face alike): Qt looks in no other font
+    // for a missing letter, a search of every installed family that each
+    // size of the face would otherwise make as it loads.
+    result.setStyleStrategy(QFont::NoFontMerging);
     return result;
 }
 

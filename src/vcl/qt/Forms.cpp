@@ -6,10 +6,13 @@
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/Widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QWindow>
+
+#include <optional>
 
 namespace vcl {
 
@@ -94,11 +97,26 @@ private:
 class QtFormPeer final : public FormPeer {
 public:
     explicit QtFormPeer(TForm& form) : window_(new FormWindow(form)) {}
-    ~QtFormPeer() override { delete window_; }
+
+    ~QtFormPeer() override
+    {
+        GiveDesktopFontBack();
+        delete window_;
+    }
 
     std::unique_ptr<ControlPeer> NewControl(TControl& control, ControlKind kind) override
     {
+        if (font_ && !desktopFont_) {
+            desktopFont_ = QApplication::font();
+            QApplication::setFont(*font_);
+        }
         return NewControlPeer(control, kind, window_->Client());
+    }
+    // The controls take it as they join the client area.
+    void SetFont(const TFont& font) override
+    {
+        font_ = ToQFont(font);
+        window_->Client()->setFont(*font_);
     }
     void SetCaption(const String& caption) override { window_->setWindowTitle(ToQString(caption)); }
     // Where no frame is drawn (offscreen), the client area is the frame;
@@ -138,7 +156,11 @@ public:
         if (window_->width() < reach.width)
             window_->setMinimumWidth(reach.width + reach.margin);
     }
-    void Show() override { window_->show(); }
+    void Show() override
+    {
+        GiveDesktopFontBack();
+        window_->show();
+    }
     void Close() override { window_->close(); }
     void Announce(const String& text) override { window_->Announce(ToQString(text)); }
     void SetAccessibleDescription(const String& description) override
@@ -150,7 +172,21 @@ public:
     FormWindow* Window() const { return window_; }
 
 private:
-    FormWindow* window_;  // owned; a Qt widget is deleted, not held by value
+    // Qt lays an edit box's text out in the application's font as the box
+    // is made, before the box takes its own: while the form's controls are
+    // made, the application's font is the form's, so that no font is
+    // loaded that nothing is drawn in. The desktop's is given back before
+    // the window shows (the message box and the hints are drawn in it).
+    void GiveDesktopFontBack()
+    {
+        if (desktopFont_)
+            QApplication::setFont(*desktopFont_);
+        desktopFont_.reset();
+    }
+
+    FormWindow* window_;                // owned; a Qt widget is deleted, not held by value
+    std::optional<QFont> font_;         // the form's, once told
+    std::optional<QFont> desktopFont_;  // while the controls are made
 };
 
 }  // namespace

@@ -432,7 +432,10 @@ struct MessageBoxAnswerer::Impl {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible() || box == answering)
             return nullptr;
-        SeenMessage message{vcl::FromQString(box->text()), vcl::FromQString(box->windowTitle()), {}, box->isModal()};
+        SeenMessage message{
+            vcl::FromQString(box->text()), vcl::FromQString(box->windowTitle()), {}, box->isModal(), {}};
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            message.face = vcl::FromQString(QFontInfo(label->font()).family());
         for (QAbstractButton* button : box->buttons())
             message.buttons.push_back(vcl::FromQString(button->text()));
         seen.push_back(message);

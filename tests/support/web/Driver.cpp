@@ -470,7 +470,8 @@ struct MessageBoxAnswerer::Impl {
         SeenMessage message{Evaluate("document.querySelector('#box .text').textContent"),
                             Evaluate("document.querySelector('#box .caption').textContent"),
                             {Evaluate("document.querySelector('#box button').textContent")},
-                            Evaluate("document.getElementById('box').matches(':modal')") == "true"};
+                            Evaluate("document.getElementById('box').matches(':modal')") == "true",
+                            Evaluate("getComputedStyle(document.querySelector('#box .text')).fontFamily")};
         seen.push_back(message);
         if (!answering.empty()) {
             Close(BoxClosing::OkButton);

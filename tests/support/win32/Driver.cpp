@@ -625,8 +625,12 @@ struct MessageBoxAnswerer::Impl {
         SeenMessage message;
         message.caption = TextOf(box);
         for (HWND text : ChildrenOf(box, L"Static"))
-            if (!TextOf(text).empty())
+            if (!TextOf(text).empty()) {
                 message.text = TextOf(text);
+                LOGFONTW font{};
+                if (GetObjectW(reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)), sizeof font, &font) != 0)
+                    message.face = Narrow(font.lfFaceName);
+            }
         const std::vector<HWND> buttons = ChildrenOf(box, L"Button");
         for (HWND button : buttons)
             message.buttons.push_back(TextOf(button));
