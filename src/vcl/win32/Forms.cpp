@@ -121,12 +121,13 @@ void FormWindow::MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& 
 // under its siblings when it is made: the last control first, so that
 // later controls lie over earlier ones where they overlap (each swatch
 // over its left-hand neighbour). They go over the groups laid under them,
-// which take no click.
+// which take no click, each made at once at its members' union.
 void FormWindow::Show()
 {
     const auto& controls = form_.Controls();
     for (auto control = controls.rbegin(); control != controls.rend(); ++control)
         static_cast<Win32ControlPeer&>((*control)->Peer()).Handle();
+    controlsMade_ = true;
     for (const auto& [name, group] : groups_)
         PlaceGroup(name);
     ShowWindow(hwnd_, SW_SHOW);
@@ -140,12 +141,14 @@ void FormWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
 // it; this one draws nothing and lies wholly under its members.
 void FormWindow::PlaceGroup(const String& name)
 {
+    auto& group = groups_[name];
+    if (!controlsMade_)
+        return;
     RECT all{};
     for (const TControl* member : form_.Group(name)) {
         const RECT place = static_cast<const Win32ControlPeer&>(member->Peer()).Placed();
         UnionRect(&all, &all, &place);
     }
-    auto& group = groups_[name];
     if (group == nullptr) {
         group = std::make_unique<ScreenReaderWindow>(ROLE_SYSTEM_GROUPING);
         group->Texts().SetName(Wide(name));

@@ -137,7 +137,8 @@ public:
 
     HWND Handle() const { return hwnd_; }
     // Lays the group of this name under its members, as they are placed
-    // now, made the first time.
+    // now, made the first time; until the controls' windows are made (Show),
+    // only its name is kept.
     void PlaceGroup(const String& name);
     UINT Dpi() const { return vcl::Dpi(hwnd_); }
     // The tool tip control, made when the pointer first comes over the
@@ -189,6 +190,7 @@ private:
     long long wheelTurned_ = 0;
     long long wheelScrolled_ = 0;
     int nextControlId_;
+    bool controlsMade_ = false;
     AccessibleTexts accessible_{0};                         // the window's own, with the program's description
     ScreenReaderWindow announcer_{ROLE_SYSTEM_STATICTEXT};  // no room on the screen
     std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
