@@ -2,6 +2,7 @@
 #include "vcl/qt/Convert.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 
 #include <algorithm>
@@ -30,7 +31,10 @@ QColor ToQColor(TColor color)
 
 QFont ToQFont(const TFont& font)
 {
-    QFont result;
+    // A font without a name is the desktop's own, whatever the
+    // application's is at the moment (a form's, while its controls are
+    // made).
+    QFont result = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     if (!font.Name.empty())
         result.setFamily(ToQString(font.Name));
     result.setPixelSize(font.EmPixels());
