@@ -106,18 +106,15 @@ public:
 
     std::unique_ptr<ControlPeer> NewControl(TControl& control, ControlKind kind) override
     {
-        if (font_ && !desktopFont_) {
+        QWidget* client = window_->Client();
+        if (client->testAttribute(Qt::WA_SetFont) && !desktopFont_) {
             desktopFont_ = QApplication::font();
-            QApplication::setFont(*font_);
+            QApplication::setFont(client->font());
         }
         return NewControlPeer(control, kind, window_->Client());
     }
     // The controls take it as they join the client area.
-    void SetFont(const TFont& font) override
-    {
-        font_ = ToQFont(font);
-        window_->Client()->setFont(*font_);
-    }
+    void SetFont(const TFont& font) override { window_->Client()->setFont(ToQFont(font)); }
     void SetCaption(const String& caption) override { window_->setWindowTitle(ToQString(caption)); }
     // Where no frame is drawn (offscreen), the client area is the frame;
     // under a window manager FitOuterFrame makes it so once the frame is
@@ -185,7 +182,6 @@ private:
     }
 
     FormWindow* window_;                // owned; a Qt widget is deleted, not held by value
-    std::optional<QFont> font_;         // the form's, once told
     std::optional<QFont> desktopFont_;  // while the controls are made
 };
 
