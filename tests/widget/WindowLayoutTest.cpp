@@ -131,7 +131,11 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
         EXPECT_EQ(control->Font().Name, "Comic Sans MS");
         EXPECT_EQ(control->Font().Height, -want.fontPixels);
         EXPECT_EQ(control->Font().Color, clWindowText);
-        EXPECT_EQ(shown.fontPixels, want.fontPixels);
+        // An empty box draws no text: the cells' font is checked with the
+        // numbers in them (below).
+        if (want.kind != Kind::Edit) {
+            EXPECT_EQ(shown.fontPixels, want.fontPixels);
+        }
         EXPECT_EQ(control->Visible(), want.visible);
         EXPECT_EQ(shown.visible, want.visible);
         EXPECT_EQ(control->TabOrder(), want.tabOrder);
@@ -147,6 +151,16 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
         if (want.kind == Kind::Label) {
             EXPECT_TRUE(shown.opaque) << "labels are opaque";
         }
+    }
+}
+
+TEST_F(WindowLayoutTest, TheNumbersAreDrawnInTheCellsFont)
+{
+    ClickOn(fm->debut);
+    for (const TEdit* cell : numberCells) {
+        SCOPED_TRACE(cell->Name());
+        ASSERT_FALSE(cell->Text().empty());
+        EXPECT_EQ(Shown(cell).fontPixels, facts::fontPixels::cell);
     }
 }
 

@@ -416,14 +416,28 @@ public:
     }
     void SetText(const String& text) override
     {
-        if (auto* edit = qobject_cast<QLineEdit*>(widget_))
+        if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
+            if (!text.empty())
+                HandFontOver();
             edit->setText(ToQString(text));
+        }
         else if (auto* label = qobject_cast<QLabel*>(widget_))
             label->setText(ToQString(text));
         else
             static_cast<QPushButton*>(widget_)->setText(ToQString(text));
     }
-    void SetFont(const TFont& font) override { widget_->setFont(ToQFont(font)); }
+    // An edit box lays its text out again in each new font, empty or not,
+    // and that loads the font. An empty one that takes no typing (a number
+    // cell before the first list) draws nothing in it: it is handed its
+    // font with its first text, and the window shows without loading it.
+    void SetFont(const TFont& font) override
+    {
+        font_ = ToQFont(font);
+        auto* edit = qobject_cast<QLineEdit*>(widget_);
+        fontWaits_ = edit != nullptr && edit->text().isEmpty() && (edit->isReadOnly() || !readOnlyTold_);
+        if (!fontWaits_)
+            widget_->setFont(font_);
+    }
     void SetColors(TColor background, TColor text) override
     {
         QPalette palette = widget_->palette();
@@ -447,8 +461,12 @@ public:
     }
     void SetReadOnly(bool readOnly) override
     {
-        if (kind_ == ControlKind::Edit)
-            static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly);
+        if (kind_ != ControlKind::Edit)
+            return;
+        static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly);
+        readOnlyTold_ = true;
+        if (!readOnly)
+            HandFontOver();
     }
     void SetCursor(TCursor cursor) override
     {
@@ -503,9 +521,19 @@ public:
     QWidget* Widget() const { return widget_; }
 
 private:
+    void HandFontOver()
+    {
+        if (fontWaits_)
+            widget_->setFont(font_);
+        fontWaits_ = false;
+    }
+
     ControlKind kind_;
     QWidget* client_;
     QWidget* widget_;
+    QFont font_;
+    bool fontWaits_ = false;
+    bool readOnlyTold_ = false;
 };
 
 }  // namespace
