@@ -420,8 +420,7 @@ public:
             if (!text.empty())
                 HandFontOver();
             edit->setText(ToQString(text));
-        }
-        else if (auto* label = qobject_cast<QLabel*>(widget_))
+        } else if (auto* label = qobject_cast<QLabel*>(widget_))
             label->setText(ToQString(text));
         else
             static_cast<QPushButton*>(widget_)->setText(ToQString(text));
