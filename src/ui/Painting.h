@@ -13,8 +13,9 @@
 // color code it stands for. The white swatch is the last on screen but
 // carries code 0, no color. The layout, the click handlers and the
 // screen-reader names all take the pairing from here.
+using SwatchMember = TEdit* Tfm::*;
 struct SwatchRow {
-    TEdit* Tfm::*swatch;
+    SwatchMember swatch;
     TColorCode code;
 };
 inline constexpr SwatchRow palette[] = {
@@ -22,7 +23,7 @@ inline constexpr SwatchRow palette[] = {
     {&Tfm::Edit4, ccFuchsia}, {&Tfm::Edit5, ccAqua}, {&Tfm::Edit6, ccWhite},
 };
 
-constexpr TColorCode CodeOfSwatch(TEdit* Tfm::*swatch)
+constexpr TColorCode CodeOfSwatch(SwatchMember swatch)
 {
     for (const SwatchRow& row : palette)
         if (row.swatch == swatch)
@@ -30,7 +31,7 @@ constexpr TColorCode CodeOfSwatch(TEdit* Tfm::*swatch)
     return ccWhite;
 }
 // A swatch's color: its code's display color.
-constexpr TColor SwatchColor(TEdit* Tfm::*swatch) { return ColorValue(CodeOfSwatch(swatch)); }
+constexpr TColor SwatchColor(SwatchMember swatch) { return ColorValue(CodeOfSwatch(swatch)); }
 
 // Makes code the paint choice and shows text in the selection label. Touches
 // no cell, no swatch and no keyboard focus.

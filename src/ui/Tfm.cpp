@@ -11,7 +11,7 @@
 
 namespace {
 
-void PickSwatch(TEdit* Tfm::*swatch)
+void PickSwatch(SwatchMember swatch)
 {
     const TColorCode code = CodeOfSwatch(swatch);
     TellChoice(*fm, code);

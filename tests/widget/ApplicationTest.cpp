@@ -48,7 +48,8 @@ public:
 void BuildLayout(TabProbeForm& form)
 {
     static const TFormRow<TabProbeForm> window{"tabs", 0, 0, 200, 60, clBtnFace, {}, false, {}, true, nullptr};
-    auto row = [](TButton* TabProbeForm::*member, const char* name, int left, int tabOrder) {
+    using ButtonMember = TButton* TabProbeForm::*;
+    auto row = [](ButtonMember member, const char* name, int left, int tabOrder) {
         return TControlRow<TabProbeForm>{member,
                                          name,
                                          left,

@@ -9,8 +9,10 @@
 
 namespace {
 
+using EditMember = TEdit* Tfm::*;
+
 struct Swatch {
-    TEdit* Tfm::*member;
+    EditMember member;
     TColorCode code;
     const char* label;  // the selection label's text once it is chosen
     TColor value;
