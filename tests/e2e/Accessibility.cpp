@@ -21,10 +21,60 @@ std::string Read(gchar* (*get)(AtspiAccessible*, GError**), AtspiAccessible* nod
     return copy;
 }
 
+// The roles these tests name, by their numbers: libatspi's own names for
+// the same roles change between releases (2.46's "push button" is 2.56's
+// "button").
+const std::pair<AtspiRole, const char*> roleNames[] = {
+    {ATSPI_ROLE_PUSH_BUTTON, "push button"},
+    {ATSPI_ROLE_RADIO_BUTTON, "radio button"},
+    {ATSPI_ROLE_TOOL_TIP, "tool tip"},
+    {ATSPI_ROLE_ALERT, "alert"},
+    {ATSPI_ROLE_DIALOG, "dialog"},
+    {ATSPI_ROLE_LABEL, "label"},
+    {ATSPI_ROLE_TEXT, "text"},
+    {ATSPI_ROLE_FRAME, "frame"},
+    {ATSPI_ROLE_FILLER, "filler"},
+    {ATSPI_ROLE_PANEL, "panel"},
+    {ATSPI_ROLE_NOTIFICATION, "notification"},
+    {ATSPI_ROLE_APPLICATION, "application"},
+};
+
+std::string Taken(gchar* text)
+{
+    std::string copy = text != nullptr ? text : "";
+    g_free(text);
+    return copy;
+}
+
+// A node's role, named as in these tests; a role they never name keeps
+// libatspi's name.
+std::string RoleOf(AtspiAccessible* node)
+{
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(node, &error);
+    g_clear_error(&error);
+    for (const auto& [number, name] : roleNames)
+        if (number == role)
+            return name;
+    return Taken(atspi_role_get_name(role));
+}
+
+}  // namespace
+
+std::string SpokenRole(const std::string& role)
+{
+    for (const auto& [number, name] : roleNames)
+        if (name == role)
+            return Taken(atspi_role_get_name(number));
+    return role;
+}
+
+namespace {
+
 Accessible Copy(AtspiAccessible* node, int depth)
 {
     Accessible copy;
-    copy.role = Read(atspi_accessible_get_role_name, node);
+    copy.role = RoleOf(node);
     copy.name = Read(atspi_accessible_get_name, node);
     GError* error = nullptr;
     if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
@@ -108,14 +158,8 @@ AtspiAccessible* ApplicationOf(pid_t pid)
 
 std::string RoleAndName(AtspiAccessible* node)
 {
-    std::string text;
+    std::string text = RoleOf(node) + '\n';
     GError* error = nullptr;
-    if (gchar* role = atspi_accessible_get_role_name(node, &error)) {
-        text = role;
-        g_free(role);
-    }
-    g_clear_error(&error);
-    text += '\n';
     if (gchar* name = atspi_accessible_get_name(node, &error)) {
         text += name;
         g_free(name);
@@ -249,8 +293,8 @@ std::vector<Desktop::Events::Event> Desktop::Events::Heard()
     std::vector<Event> heard;
     for (const Arrived& arrived : std::exchange(arrived_, {})) {
         auto* node = static_cast<AtspiAccessible*>(arrived.node);
-        heard.push_back({Read(atspi_accessible_get_role_name, node), Read(atspi_accessible_get_name, node),
-                         arrived.kind, arrived.carried, arrived.detail});
+        heard.push_back(
+            {RoleOf(node), Read(atspi_accessible_get_name, node), arrived.kind, arrived.carried, arrived.detail});
         g_object_unref(node);
     }
     return heard;

@@ -47,6 +47,12 @@ struct Accessible {
     Point Center() const { return {x + width / 2, y + height / 2}; }
 };
 
+// What a screen reader on this desktop says in English for a role of the
+// tests' names ("push button"): the role's name in the desktop's
+// accessibility library, which changes between its releases ("button"
+// since 2.56).
+std::string SpokenRole(const std::string& role);
+
 class Desktop {
 public:
     static Desktop& Get();  // started on first use

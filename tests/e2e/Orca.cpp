@@ -4,6 +4,7 @@
 #include "e2e/Desktop.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace e2e {
@@ -23,24 +25,50 @@ const std::filesystem::path files = ORCA_FILES;
 constexpr auto quietFor = std::chrono::milliseconds(600);
 constexpr auto longestWait = std::chrono::seconds(15);
 
-// "10:45:17.49 - SPEECH OUTPUT: 'Rouge.'{'established': False}" says "Rouge.";
-// the voice's settings, in braces, may follow or not.
+// Whether text is one group in braces or brackets, nested as may be, with
+// nothing after it but spaces: the settings Orca logs after an utterance.
+bool OneGroup(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty() || (text.front() != '{' && text.front() != '['))
+        return false;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        depth += (text[i] == '{' || text[i] == '[') - (text[i] == '}' || text[i] == ']');
+        if (depth == 0)
+            return i + 1 == text.size();
+    }
+    return false;
+}
+
+}  // namespace
+
+// The text is not escaped: it ends at the last quote that only the voice's
+// settings follow.
 std::optional<std::string> Utterance(const std::string& line)
 {
     static const std::string mark = "SPEECH OUTPUT: '";
     const auto start = line.find(mark);
     if (start == std::string::npos)
         return std::nullopt;
-    const auto from = start + mark.size();
-    const auto settings = line.rfind("{'");
-    const auto end = line.rfind('\'', settings == std::string::npos || settings < from ? std::string::npos : settings);
-    if (end == std::string::npos || end < from)
-        return std::nullopt;
-    std::string said = line.substr(from, end - from);
-    while (!said.empty() && said.back() == ' ')
-        said.pop_back();
-    return said;
+    const std::size_t from = start + mark.size();
+    for (std::size_t end = line.rfind('\''); end != std::string::npos && end >= from;
+         end = end == 0 ? std::string::npos : line.rfind('\'', end - 1)) {
+        const std::string_view rest = std::string_view(line).substr(end + 1);
+        if (rest.find_first_not_of(' ') != std::string_view::npos && !OneGroup(rest))
+            continue;
+        std::string said = line.substr(from, end - from);
+        while (!said.empty() && said.back() == ' ')
+            said.pop_back();
+        return said;
+    }
+    return std::nullopt;
 }
+
+namespace {
 
 // A command's output goes to a file: the speech server talks a lot, and a
 // pipe left unread would stop it.
@@ -92,10 +120,16 @@ Orca::Orca()
         ADD_FAILURE() << "speech-dispatcher made no socket";
         return;
     }
-    orca_ = Start(environment,
-                  {"/usr/bin/python3", (files / "line-by-line.py").string(), "-u", (folder / "settings").string(),
-                   "--debug-file", log},
-                  folder / "orca.out");
+    // Orca will not start while any process of the user's is named orca,
+    // on any desktop: this one runs where it sees only its own processes
+    // (a namespace of its own, which ends with it), so that a user's own
+    // Orca or another run's never stands in its way.
+    std::vector<std::string> command{"unshare", "--pid", "--fork", "--kill-child", "--mount-proc"};
+    if (geteuid() != 0)
+        command.insert(command.begin() + 1, "--map-current-user");
+    command.insert(command.end(), {"/usr/bin/python3", (files / "line-by-line.py").string(), "-u",
+                                   (folder / "settings").string(), "--debug-file", log});
+    orca_ = Start(environment, command, folder / "orca.out");
     if (!WaitFor([&] { return std::filesystem::exists(log); })) {
         ADD_FAILURE() << "Orca wrote no log; it printed:\n" << Tail(folder / "orca.out");
         return;

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ private:
     std::vector<std::string> history_;
     bool started_ = false;
 };
+
+// What a line of Orca's debug log says, if it says anything:
+// "10:45:17.49 - SPEECH OUTPUT: 'Rouge.'" says "Rouge."; the voice's
+// settings may follow, as Orca 43 writes them ("'Rouge.'{'established':
+// False}", "'Rouge.'[{…}]") or as Orca 48 does ("'Rouge.' {'established':
+// False, 'family': {…}}").
+std::optional<std::string> Utterance(const std::string& line);
 
 // Whether one of the utterances is the text, with or without the full stop
 // Orca puts at the end of what it reads.

@@ -7,12 +7,16 @@
 // program and on the page (the backends of Program.h); where Orca reads a
 // page otherwise than a desktop window, ReadAsPage() says so.
 #include "e2e/Orca.h"
+#include "e2e/Desktop.h"
 #include "e2e/Facts.h"
 #include "e2e/Program.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace e2e {
 namespace {
@@ -38,20 +42,23 @@ std::optional<int> UnpaintedCell(const std::string& utterance)
                      [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const std::string rest = utterance.substr(comma + tail.size());
-    if (!(rest.empty() || rest == "." || rest.starts_with(" push button")))
+    if (!(rest.empty() || rest == "." || rest.starts_with(" " + SpokenRole("push button"))))
         return std::nullopt;
     return std::stoi(utterance.substr(0, comma));
 }
 
-const std::string nouvelleListe = facts::captions::newList + " push button";
-const std::string quitter = facts::captions::quit + " push button";
+const std::string nouvelleListe = facts::captions::newList + " " + SpokenRole("push button");
+const std::string quitter = facts::captions::quit + " " + SpokenRole("push button");
 using facts::correctionHeading;
 
 class OrcaTest : public ProgramTest {
 protected:
-    // Orca is on before the program starts, as on a blind pupil's desktop.
+    // Orca is on before the program starts, as on a blind pupil's desktop;
+    // beside it runs a process of the user's named orca, as a blind
+    // developer's own screen reader would, or another run's.
     void SetUp() override
     {
+        StartUsersOrca();
         orca_ = std::make_unique<Orca>();
         ASSERT_TRUE(orca_->Started());
         ProgramTest::SetUp();
@@ -85,6 +92,24 @@ protected:
     {
         ProgramTest::TearDown();
         orca_.reset();
+        if (usersOrca_) {
+            EXPECT_TRUE(usersOrca_->Running()) << "the user's own Orca was ended";
+            usersOrca_.reset();
+        }
+    }
+
+    // A process named orca (its program file's name, which is what Orca
+    // looks for), that only waits.
+    void StartUsersOrca()
+    {
+        usersOrcaFolder_ = std::make_unique<TemporaryFolder>("users-orca");
+        ASSERT_TRUE(usersOrcaFolder_->Made());
+        const std::filesystem::path named = usersOrcaFolder_->Path() / "orca";
+        std::filesystem::create_symlink("/bin/sleep", named);
+        usersOrca_ = std::make_unique<Process>(named.string(), std::vector<std::string>{}, false,
+                                               std::vector<std::string>{"600"});
+        ASSERT_TRUE(WaitFor([] { return Shell("pgrep -u \"$(id -u)\" -x orca").first == 0; }, 5s))
+            << "no process named orca runs";
     }
 
     // What Orca said, and lately, with the keys pressed, for a failure.
@@ -203,6 +228,8 @@ protected:
         EXPECT_FALSE(Heard(said, facts::title)) << Quoted(said);
     }
 
+    std::unique_ptr<TemporaryFolder> usersOrcaFolder_;
+    std::unique_ptr<Process> usersOrca_;
     std::unique_ptr<Orca> orca_;
     int at_ = 0;  // the stop with the focus
 };
@@ -217,7 +244,7 @@ TEST_F(OrcaTest, ARightExerciseIsHeardWholeWithTheKeysAlone)
     auto said = Keys({"Tab"}, facts::swatches[0].word);
     at_ = KeyboardPupil::firstSwatch;
     EXPECT_TRUE(Program().ReadAsPage() ? SaidWithin(said, facts::paletteGroup)
-                                       : Heard(said, facts::paletteGroup + " panel"))
+                                       : Heard(said, facts::paletteGroup + " " + SpokenRole("panel")))
         << "entering the palette. " << Quoted(said);
     if (!Program().ReadAsPage()) {
         const std::pair<const char*, int> arrows[] = {{"Right", 1}, {"Left", 0}, {"Left", 5}, {"Right", 0}};
@@ -270,6 +297,26 @@ TEST_F(OrcaTest, AWrongAnswerIsHeardWithWhatItsCorrectionChanged)
     said = HeardBoxClosed(corrected);
     EXPECT_TRUE(Heard(said, corrected)) << "the correction. " << Quoted(said);
     EveryStopIsAControl();
+}
+
+// What each Orca writes in its debug log, whatever the voice's settings
+// after the utterance look like.
+TEST(OrcaLogTest, AnUtteranceIsReadWhateverFollowsIt)
+{
+    const std::pair<std::string, std::optional<std::string>> lines[] = {
+        {"10:45:17.49 - SPEECH OUTPUT: 'Rouge.'", "Rouge."},
+        {"SPEECH OUTPUT: 'Rouge.'{'established': False}", "Rouge."},
+        {"SPEECH OUTPUT: 'Bravo ! '[{'established': False}]", "Bravo !"},
+        {"SPEECH OUTPUT: 'Screen reader on.' {'established': False, 'family': {'name': 'espeak-ng', 'lang': 'en'}}",
+         "Screen reader on."},
+        {"SPEECH OUTPUT: 'Non, tout n'est pas bon.' {'established': False, 'family': {'name': 'x'}}",
+         "Non, tout n'est pas bon."},
+        {"SPEECH OUTPUT: ''", ""},
+        {"BRAILLE LINE: 'Rouge'", std::nullopt},
+        {"SPEECH OUTPUT: 'cut short", std::nullopt},
+    };
+    for (const auto& [line, said] : lines)
+        EXPECT_EQ(Utterance(line), said) << line;
 }
 
 }  // namespace

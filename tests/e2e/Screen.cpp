@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace e2e {
 
@@ -77,7 +78,8 @@ std::size_t Distance(const std::string& a, const std::string& b)
 // The line is turned grey, framed with its own background and enlarged
 // smoothly (bilinear) to about 120 pixels, which suits tesseract's reading
 // of screen text.
-std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed, int height, bool word)
+std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed, int height,
+                     TextLayout layout)
 {
     const int enlarge =
         height > 0 ? std::max(1, height / std::max(line.height, 1)) : std::clamp(120 / std::max(line.height, 1), 2, 4);
@@ -112,12 +114,23 @@ std::string ReadText(const Screenshot& shot, const Rect& line, const std::string
                 out.put(static_cast<char>(static_cast<int>(
                     framed((x + 0.5) / enlarge - 0.5 - frame, (y + 0.5) / enlarge - 0.5 - frame) + 0.5)));
     }
-    std::string command = std::string("tesseract ") + path + " stdout -l fra --psm " + (word ? "8" : "7");
+    // (tesseract's page segmentation modes: 7 a line, 8 a word, 6 a block)
+    const char* mode = layout == TextLayout::word ? "8" : layout == TextLayout::block ? "6" : "7";
+    std::string command = std::string("tesseract ") + path + " stdout -l fra --psm " + mode;
     if (!allowed.empty())
         command += " -c tessedit_char_whitelist=" + allowed;
     command += " 2>/dev/null";
-    const std::string text = Shell(command).second;
+    std::string text = Shell(command).second;
     unlink(path);
+    if (layout == TextLayout::block) {
+        // the lines read on, one space between them
+        std::string joined;
+        std::istringstream lines(text);
+        for (std::string read; std::getline(lines, read);)
+            if (read.find_first_not_of(" \f\r\t") != std::string::npos)
+                joined += (joined.empty() ? "" : " ") + read;
+        text = joined;
+    }
     const auto first = text.find_first_not_of(" \n\f\r\t");
     const auto last = text.find_last_not_of(" \n\f\r\t");
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
@@ -128,18 +141,15 @@ std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::
 {
     std::string best;
     bool first = true;
-    for (const bool word : {false, true}) {
-        if (word && allowed.empty())
-            break;
+    for (const TextLayout layout : {TextLayout::line, allowed.empty() ? TextLayout::block : TextLayout::word})
         for (const int height : {0, 150, 200}) {
-            std::string read = ReadText(shot, line, allowed, height, word);
+            std::string read = ReadText(shot, line, allowed, height, layout);
             if (read == expected)
                 return read;
             if (first || Distance(read, expected) < Distance(best, expected))
                 best = std::move(read);
             first = false;
         }
-    }
     return best;
 }
 

@@ -49,15 +49,17 @@ constexpr double seenContrast = 3;
 // next with a contrast that is seen.
 int ChangedPixels(const Screenshot& before, const Screenshot& after, const Rect& area);
 
+// How OCR takes the text of a place: as one line, as one word (a number),
+// or as a block of lines (a message a box wraps), read on as one line.
+enum class TextLayout { line, word, block };
 // The text that OCR (tesseract, in French) reads in one line of the
 // screen, as a person reads it off the pixels; allowed, when given, limits
 // the characters it may see (digits, say). Spaces at either end are cut.
 // The line is brought to about 120 pixels high, which suits tesseract, or
 // to height where one is given (reading again at another size tells a
-// misread glyph from a missing one). A word (a number) is read as a line,
-// or as one word where word is true.
+// misread glyph from a missing one).
 std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0,
-                     bool word = false);
+                     TextLayout layout = TextLayout::line);
 // How many characters (bytes) must change to turn one text into the other.
 std::size_t Distance(const std::string& a, const std::string& b);
 // OCR misreads a glyph now and then, and differently at each size it reads
@@ -66,8 +68,10 @@ std::size_t Distance(const std::string& a, const std::string& b);
 // each of its ways of reading a number (as a line, two 5s side by side may
 // read 9s at every size; as a word, a 1 may go unread); a glyph that is
 // missing or cut is missing in every reading. The reading closest to what
-// the line must say, of three sizes, a number's in both ways, the first
-// exact one ending the search.
+// the line must say, of three sizes, a number's as a line and as a word, a
+// text's as a line and as a block (where the window system wraps it on a
+// second line, whatever the program asked), the first exact one ending the
+// search.
 std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::string& expected,
                            const std::string& allowed = "");
 

@@ -500,7 +500,16 @@ var TrompilaPage = (function () {
     },
     pause: function () {
       return new Promise(function (resume) {
-        resumes.push(resume);
+        resumeProgram = resume;
+        if (turns === null) {
+          turns = new MessageChannel();
+          turns.port1.onmessage = function () {
+            sliceStart = performance.now();
+            var resume = resumeProgram;
+            resumeProgram = null;
+            resume();
+          };
+        }
         turns.port2.postMessage(0);
       });
     },
@@ -533,16 +542,10 @@ var TrompilaPage = (function () {
   var QUESTIONS = ['measure', 'text', 'hasFocus', 'nextEvent', 'waitForEvent', 'pending', 'setFitting',
     'startTimer', 'wake', 'install', 'due', 'pause'];
   var firstState = null, stateAt = 0;
-  // (a message to the page's own port: the next turn, with no timer's
-  // least delay)
-  var SLICE_MS = 8, sliceStart = 0, resumes = [], turns = null;
-  if (typeof MessageChannel !== 'undefined') {
-    turns = new MessageChannel();
-    turns.port1.onmessage = function () {
-      sliceStart = performance.now();
-      resumes.shift()();
-    };
-  }
+  // (a message to the page's own port, made when the program first
+  // pauses: the next turn, with no timer's least delay; the program waits
+  // on one stack, so one pause at most is ever pending)
+  var SLICE_MS = 8, sliceStart = 0, resumeProgram = null, turns = null;
   function followAlone() {
     if (firstState === null) return;
     firstState.slice(stateAt).forEach(function (call) {
@@ -600,7 +603,7 @@ if (typeof document !== 'undefined' && typeof TrompilaFirstState !== 'undefined'
 
 // Only in a page: unit tests run the same code under node, with no DOM.
 // The program's WebAssembly travels inside the page as text, compressed
-// (its data: address, as make-page.py writes it): it is inflated here and
+// (TrompilaWasm, as make-page.py writes it): it is inflated here and
 // compiled off the page's thread while the page goes on loading. Where the
 // browser refuses it, the program aborts, and the page says that it cannot
 // start.
@@ -608,7 +611,7 @@ if (typeof document !== 'undefined' && typeof TrompilaFirstState !== 'undefined'
 // until the window has been drawn.
 if (typeof document !== 'undefined') Module['instantiateWasm'] = function (imports, done) {
   function start() {
-    var text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1), packed;
+    var text = TrompilaWasm, packed;
     if (typeof Uint8Array.fromBase64 === 'function') {
       packed = Uint8Array.fromBase64(text);
     } else {

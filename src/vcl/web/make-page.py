@@ -71,8 +71,10 @@ def data_url(path, kind):
 
 # Emscripten's script carries the program's WebAssembly as a data: address
 # in base64, which compression can barely shrink: the page carries it
-# compressed (zlib's format) instead, which the page's script inflates
-# (Page.js). About a third of the page's size, compressed or not.
+# compressed (zlib's format) instead, in base64 in TrompilaWasm, which the
+# page's script inflates (Page.js); the runtime's own address is left
+# empty, since the page compiles the program itself. About a third of the
+# page's size, compressed or not.
 WASM_DATA = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)")
 
 
@@ -80,9 +82,8 @@ def compressed_program(program):
     found = WASM_DATA.search(program)
     if not found:
         raise SystemExit("make-page.py: no WebAssembly found in the program's script")
-    packed = zlib.compress(base64.b64decode(found.group(1)), 9)
-    return program[:found.start()] + "data:application/zlib;base64," + base64.b64encode(packed).decode("ascii") + \
-        program[found.end():]
+    packed = base64.b64encode(zlib.compress(base64.b64decode(found.group(1)), 9)).decode("ascii")
+    return 'var TrompilaWasm = "%s";\n' % packed + program[:found.start(1)] + program[found.end(1):]
 
 
 def digest(text):
