@@ -239,6 +239,11 @@ int WatchNameChanges(const wchar_t* path)
 
 int wmain(int argc, wchar_t* argv[])
 {
+    // Aware of the screen's density, as every tool that reads other
+    // programs' windows is: else Windows (and Wine since 10) gives it every
+    // place scaled back to 96 dpi. (Wine 8 knows only system awareness.)
+    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
+        SetProcessDPIAware();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"events" && argc > 2)
