@@ -180,11 +180,16 @@ std::vector<std::string> Orca::ReadLog()
 
 std::vector<std::string> Orca::Said(const std::string& until)
 {
+    return Said([&](const std::vector<std::string>& said) { return until.empty() || Heard(said, until); });
+}
+
+std::vector<std::string> Orca::Said(const std::function<bool(const std::vector<std::string>&)>& until)
+{
     std::vector<std::string> said;
     const auto deadline = std::chrono::steady_clock::now() + longestWait;
     auto lastWord = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline &&
-           (std::chrono::steady_clock::now() - lastWord < quietFor || !(until.empty() || Heard(said, until)))) {
+           (std::chrono::steady_clock::now() - lastWord < quietFor || !until(said))) {
         const std::vector<std::string> now = ReadLog();
         if (!now.empty()) {
             said.insert(said.end(), now.begin(), now.end());

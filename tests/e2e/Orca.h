@@ -8,6 +8,7 @@
 #include "e2e/Process.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
     // keys it echoes too: "space", "tab"), once it has said until (where
     // given) and then been quiet for a moment; a few seconds at most.
     std::vector<std::string> Said(const std::string& until = {});
+    // The same, until what was said so far meets the test.
+    std::vector<std::string> Said(const std::function<bool(const std::vector<std::string>&)>& until);
     // Keys about to be pressed, kept with what Orca says for a failure's
     // message (History).
     void Pressed(const std::vector<std::string>& keys);

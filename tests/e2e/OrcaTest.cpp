@@ -47,6 +47,25 @@ std::optional<int> UnpaintedCell(const std::string& utterance)
     return std::stoi(utterance.substr(0, comma));
 }
 
+// The focused control's new name, said alone or, as a screen reader says
+// the focused control again, with its role.
+bool HeardAsControl(const std::vector<std::string>& said, const std::string& name)
+{
+    return Heard(said, name) || Heard(said, name + " " + SpokenRole("push button"));
+}
+
+// A swatch the focus comes to, said by its word alone, or whole, with its
+// state and role ("vert selected radio button").
+bool HeardSwatch(const std::vector<std::string>& said, const std::string& word)
+{
+    const std::string role = " " + SpokenRole("radio button");
+    return Heard(said, word) || std::any_of(said.begin(), said.end(), [&](std::string s) {
+               if (s.ends_with('.'))
+                   s.pop_back();
+               return s.starts_with(word + " ") && s.ends_with(role);
+           });
+}
+
 const std::string nouvelleListe = facts::captions::newList + " " + SpokenRole("push button");
 const std::string quitter = facts::captions::quit + " " + SpokenRole("push button");
 using facts::correctionHeading;
@@ -186,8 +205,11 @@ protected:
         for (const auto& [cell, number] : cellsAndNumbers) {
             const std::string painted = std::to_string(number) + ", " + swatchWords[static_cast<std::size_t>(swatch)];
             MoveTo(KeyboardPupil::firstCell + cell);
-            said = Keys({"space"}, painted);
-            EXPECT_TRUE(Heard(said, painted)) << "the paint. " << Quoted(said);
+            orca_->Pressed({"space"});
+            Screen().Keys({"space"});
+            const auto heardPainted = [&](const std::vector<std::string>& s) { return HeardAsControl(s, painted); };
+            said = orca_->Said(heardPainted);
+            EXPECT_TRUE(heardPainted(said)) << "the paint. " << Quoted(said);
         }
     }
     // Presses Contrôler by the keys and checks that the verdict is said as
@@ -251,7 +273,8 @@ TEST_F(OrcaTest, ARightExerciseIsHeardWholeWithTheKeysAlone)
         for (const auto& [key, swatch] : arrows) {
             const std::string& choice = choiceTexts[static_cast<std::size_t>(swatch)];
             said = Keys({key}, choice);
-            EXPECT_TRUE(Heard(said, swatchWords[static_cast<std::size_t>(swatch)])) << key << ". " << Quoted(said);
+            EXPECT_TRUE(HeardSwatch(said, swatchWords[static_cast<std::size_t>(swatch)]))
+                << key << ". " << Quoted(said);
             EXPECT_TRUE(Heard(said, choice)) << key << ". " << Quoted(said);
             EXPECT_TRUE(Program().Checked(swatchWords[static_cast<std::size_t>(swatch)])) << key;
         }

@@ -46,12 +46,14 @@ public:
     }
 
     // A notice that appears in the window's status bar, which takes no room
-    // on the screen: Orca says its name as it shows, without calling it a
-    // notification, wherever the focus is.
+    // on the screen: screen readers say its name as it shows, wherever the
+    // focus is. Its new name is told as a name change, so that one that
+    // keeps the names it was told reads the new one.
     void Announce(const QString& text)
     {
         notice_->hide();
         SetRoleWidgetName(notice_, text);
+        TellNameChanged(notice_);
         notice_->show();
     }
 
