@@ -184,12 +184,14 @@ protected:
     void HeardNumbers(const std::vector<int>& shown)
     {
         std::vector<int> numbers;
+        const std::string instruction = Instruction();
         for (int cell = 0; cell < static_cast<int>(facts::cells.size()); ++cell) {
             const auto said = MoveTo(KeyboardPupil::firstCell + cell);
             std::optional<int> number;
             for (const std::string& utterance : said)
                 number = number ? number : UnpaintedCell(utterance);
             EXPECT_TRUE(number.has_value()) << "cell " << cell + 1 << ", empty of paint. " << Quoted(said);
+            EXPECT_TRUE(SaidWithin(said, instruction)) << "cell " << cell + 1 << ", its instruction. " << Quoted(said);
             numbers.push_back(number.value_or(0));
         }
         EXPECT_EQ(numbers, shown) << "what Orca says of the cells is what they show";
@@ -304,10 +306,14 @@ TEST_F(OrcaTest, AWrongAnswerIsHeardWithWhatItsCorrectionChanged)
     const int right = rule.SwatchFor(numbers[0]), wrong = right == 0 ? 1 : 0;
     HeardPaint(wrong, {{0, numbers[0]}});
 
-    // "Where am I" on a cell says the instruction again.
-    const std::string instruction = Instruction();
-    auto said = Keys({"KP_Enter"});
-    EXPECT_TRUE(SaidWithin(said, instruction)) << "where am I. " << Quoted(said);
+    // "Where am I" on a cell says the instruction again. (In a page, Orca
+    // 48 reads the cell alone there: the instruction comes with the focus
+    // on each cell, as HeardNumbers checks.)
+    std::vector<std::string> said;
+    if (!Program().ReadAsPage()) {
+        said = Keys({"KP_Enter"});
+        EXPECT_TRUE(SaidWithin(said, Instruction())) << "where am I. " << Quoted(said);
+    }
 
     std::string corrected;
     for (std::size_t cell = 0; cell < numbers.size(); ++cell) {

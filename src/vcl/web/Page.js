@@ -526,6 +526,12 @@ var TrompilaPage = (function () {
       var box = document.getElementById('box');
       box.querySelector('button').addEventListener('click', function () { box.close(); });
       box.addEventListener('close', function () { post(EVENT.BoxClosed, 0); });
+      // The box's one control keeps the focus: a screen reader that puts
+      // its caret in the box's text as the box comes (Orca 48) has the
+      // browser focus the box itself, where Enter would press nothing.
+      box.addEventListener('focus', function (event) {
+        if (event.target === box) box.querySelector('button').focus();
+      });
     }
   };
 
