@@ -10,6 +10,7 @@
 #include "e2e/wine/Wine.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -250,6 +251,25 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         return entry.second.role == groupingRole && entry.second.name == facts::paletteGroup;
     });
     EXPECT_NE(group, heard.end()) << "the palette's group, which screen readers name as the focus enters it";
+    // A screen reader tells a control in the group by the place the group
+    // covers: every swatch's, and no more.
+    if (group != heard.end()) {
+        const std::vector<WindowsProgram::Window> windows = Windows().Windows();
+        const auto groupWindow = std::find_if(
+            windows.begin(), windows.end(), [&](const WindowsProgram::Window& w) { return w.handle == group->first; });
+        ASSERT_NE(groupWindow, windows.end()) << "the group's window";
+        int left = swatches.front().place.left, top = swatches.front().place.top, right = left, bottom = top;
+        for (const WindowsProgram::Window& swatch : swatches) {
+            left = std::min(left, swatch.place.left);
+            top = std::min(top, swatch.place.top);
+            right = std::max(right, swatch.place.left + swatch.place.width);
+            bottom = std::max(bottom, swatch.place.top + swatch.place.height);
+        }
+        const Rect& covered = groupWindow->place;
+        EXPECT_EQ((std::array{covered.left, covered.top, covered.left + covered.width, covered.top + covered.height}),
+                  (std::array{left, top, right, bottom}))
+            << "the group's place: left, top, right and bottom";
+    }
     for (const std::string& caption : {facts::captions::newList, facts::captions::quit}) {
         const WindowsProgram::Heard& button = heard[Windows().Control("Button", caption)->handle];
         EXPECT_EQ(button.name, caption);
