@@ -19,11 +19,15 @@ find_program(PYFTSUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH)
 if(NOT PYFTSUBSET)
   message(FATAL_ERROR "The page carries a part of Comic Neue: install fonts (pyftsubset)")
 endif()
+# Made again, and every page with it, whenever the font or these letters
+# change (they are written here).
 set(PAGE_FONT ${CMAKE_BINARY_DIR}/ComicNeue-Regular-fr.woff2)
-execute_process(COMMAND ${PYFTSUBSET} ${COMIC_NEUE_WOFF2}
-  --unicodes=U+0020-007E,U+00A0-00FF,U+0152-0153,U+2013-2014,U+2018-201E,U+2026,U+20AC
-  --flavor=woff2 --output-file=${PAGE_FONT} COMMAND_ERROR_IS_FATAL ANY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${COMIC_NEUE_WOFF2})
+add_custom_command(OUTPUT ${PAGE_FONT}
+  COMMAND ${PYFTSUBSET} ${COMIC_NEUE_WOFF2}
+    --unicodes=U+0020-007E,U+00A0-00FF,U+0152-0153,U+2013-2014,U+2018-201E,U+2026,U+20AC
+    --flavor=woff2 --output-file=${PAGE_FONT}
+  DEPENDS ${COMIC_NEUE_WOFF2} ${CMAKE_CURRENT_LIST_FILE} VERBATIM)
+add_custom_target(page_font DEPENDS ${PAGE_FONT})
 
 function(trompila_add_page target page)
   cmake_parse_arguments(PAGE "SITE;EVAL;FIRST_STATE" "TITLE;LANGUAGE;BEFORE" "" ${ARGN})
@@ -53,6 +57,8 @@ function(trompila_add_page target page)
       --program $<TARGET_FILE:${target}> --output ${page} --title "${PAGE_TITLE}"
       --description "${PROJECT_DESCRIPTION}" --language "${PAGE_LANGUAGE}"
       --icon ${icon} --font "Comic Neue=${PAGE_FONT}" --before "${PAGE_BEFORE}" ${options}
-    DEPENDS ${target} $<TARGET_FILE:${target}> icons ${make_page} ${template} ${first_state} VERBATIM)
+    DEPENDS ${target} $<TARGET_FILE:${target}> icons ${make_page} ${template} ${first_state} ${PAGE_FONT}
+    VERBATIM)
   add_custom_target(${page_target} ALL DEPENDS ${page})
+  add_dependencies(${page_target} page_font)
 endfunction()

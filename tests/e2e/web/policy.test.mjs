@@ -4,14 +4,15 @@
 // and is refused a fetch from another server, an image from elsewhere and
 // an inline script that its policy does not name. The same page with a
 // loosened policy is let do all three, which shows that the refusals come
-// from the policy.
+// from the policy. The site's start page, which only leads on to the
+// program, is refused the same three and loads its own icon.
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { after, describe, it } from 'node:test';
 
-import { closeBrowser, newExercise, open, page, serve, site, stopServing } from './program.mjs';
+import { browserStarted, closeBrowser, newExercise, open, page, serve, site, stopServing } from './program.mjs';
 
 after(closeBrowser);
 
@@ -77,4 +78,34 @@ describe('the shipped policy', () => {
       }
     });
   }
+});
+
+describe('the site\'s start page', () => {
+  it('is refused every load but its own icon, and leads on to the program', async () => {
+    const served = await serve(site), elsewhere = await serve(site);
+    const context = await (await browserStarted()).newContext();
+    try {
+      const tab = await context.newPage();
+      // (it stays where it is, so that what it may load can be tried: a
+      // browser stays on a page whose next one answers "no content")
+      await tab.route('**/trompila.html', (route) => route.fulfill({ status: 204 }));
+      await tab.goto(`${served.origin}/index.html`);
+      const link = tab.getByRole('link', { name: 'TROMPILA' });
+      assert.equal(await link.getAttribute('href'), 'trompila.html');
+      const loads = await tryLoads(tab, elsewhere.origin);
+      assert.deepEqual({ fetched: loads.fetched, image: loads.image, inlineScript: loads.inlineScript },
+        { fetched: false, image: false, inlineScript: false }, 'what went through');
+      assert.deepEqual(loads.refused, ['connect-src', 'img-src', 'script-src-elem'], 'refused by the policy');
+      const icon = await tab.evaluate((origin) => new Promise((resolve) => {
+        const picture = new Image();
+        picture.onload = () => resolve(true);
+        picture.onerror = () => resolve(false);
+        picture.src = origin + '/icon-32.png';
+      }), served.origin);
+      assert.equal(icon, true, 'its own icon loads');
+    } finally {
+      await context.close();
+      for (const { server } of [served, elsewhere]) stopServing(server);
+    }
+  });
 });

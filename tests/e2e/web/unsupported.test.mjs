@@ -4,12 +4,15 @@
 // refuses to compile it, as a browser older than the keyword does), and in
 // one that cannot inflate the program the page carries compressed. Each
 // way the page says why, in French, in the window's place: read from the
-// screen.
+// screen. And in an older browser that runs it all the same, decoding the
+// program's text by the page's own means.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, describe, it } from 'node:test';
 
-import { browserStarted, closeBrowser, facts, page, pageUrl } from './program.mjs';
+import {
+  browserStarted, closeBrowser, facts, newExercise, open, page, pageUrl, paint, shown, wordFor,
+} from './program.mjs';
 import { closestReading, decodePng, distance } from './screen.mjs';
 
 after(closeBrowser);
@@ -56,4 +59,25 @@ describe('the page where it cannot run', () => {
       }
     });
   }
+});
+
+// Chrome before 140 and Safari 16.4 to 18.1, which schools' Chromebooks and
+// iPads still run, have no Uint8Array.fromBase64: there the page decodes
+// the program with atob, and a pupil plays a list as anywhere else.
+describe('the page in an older browser', () => {
+  it('runs without Uint8Array.fromBase64', async () => {
+    const program = await open({ before: () => { delete Uint8Array.fromBase64; } });
+    try {
+      assert.equal(await program.tab.evaluate(() => typeof Uint8Array.fromBase64), 'undefined');
+      const { numbers, rule } = await newExercise(program.tab);
+      assert.equal(numbers.length, 10, 'a list of ten numbers');
+      assert.ok(rule !== null, 'and its instruction');
+      const word = wordFor(rule, numbers[0]) === 'blanc' ? facts.swatches[0].word : wordFor(rule, numbers[0]);
+      await paint(program.tab, 0, word);
+      const { cells } = await shown(program.tab);
+      assert.equal(await cells.nth(0).getAttribute('aria-label'), `${numbers[0]}, ${word}`, 'a cell painted');
+    } finally {
+      await program.close();
+    }
+  });
 });
