@@ -79,9 +79,12 @@ var TrompilaPage = (function () {
 
   // The shown window scaled to the stage (MAX_SCALE, MIN_TARGET_PX); where
   // it cannot be scaled whole, a touch screen held upright is asked to be
-  // turned. Worked out from the sizes the window and its controls were
-  // given, so that a window about to show is fitted before the page lays
-  // it out.
+  // turned, in the window's own face. There, whatever its scale, only the
+  // window's beginning shows: it is drawn as large as ever, the easiest to
+  // touch and the most of the screen used, from the stage's left edge (the
+  // rest is scrolled to). Worked out from the sizes the window and its
+  // controls were given, so that a window about to show is fitted before
+  // the page lays it out.
   var sizes = new WeakMap();  // element: [width, height]
   function shownWindow() {
     var found = null;
@@ -114,7 +117,11 @@ var TrompilaPage = (function () {
     var scale = Math.min(MAX_SCALE, room.width / width, room.height / height);
     var cramped = scale < least;
     turn.hidden = !(cramped && upright && texts.turn);
-    if (cramped) scale = least;
+    if (cramped) scale = turn.hidden ? least : Math.max(least, MAX_SCALE);
+    if (!turn.hidden) {
+      var label = window_.querySelector('div.control');
+      turn.style.fontFamily = label !== null ? label.style.fontFamily : '';
+    }
     window_.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
     screen.style.width = Math.floor(width * scale) + 'px';
     screen.style.height = Math.floor(height * scale) + 'px';

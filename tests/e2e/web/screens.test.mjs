@@ -24,6 +24,7 @@ const touch = { isMobile: true, hasTouch: true };
 // turn the device.
 const screens = [
   { name: 'a phone held upright', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, ...touch, turn: true },
+  { name: 'a tall phone held upright', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, ...touch, turn: true },
   { name: 'a phone on its side', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...touch, fits: true },
   { name: 'a small phone on its side', viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, ...touch },
   { name: 'a tablet held upright', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, ...touch, fits: true },
@@ -64,11 +65,16 @@ function layout(tab) {
       .map((element) => ({ id: element.id, name: element.getAttribute('aria-label') || element.textContent,
         box: box(element.getBoundingClientRect()) }));
     const turn = document.getElementById('turn');
+    const instruction = [...document.querySelectorAll('.window div.control')]
+      .find((label) => label.textContent.startsWith('Coloriez en '));
     return { controls, window: box(document.querySelector('.window').getBoundingClientRect()),
+      instruction: instruction ? box(instruction.getBoundingClientRect()) : null,
+      face: getComputedStyle(document.querySelector('.window div.control')).fontFamily,
       stage: box(stage.getBoundingClientRect()),
       scrolls: { x: stage.scrollWidth > stage.clientWidth, y: stage.scrollHeight > stage.clientHeight },
       page: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
-      turn: turn.hidden ? null : { text: turn.textContent, box: box(turn.getBoundingClientRect()) } };
+      turn: turn.hidden ? null : { text: turn.textContent, box: box(turn.getBoundingClientRect()),
+        face: getComputedStyle(turn).fontFamily } };
   });
 }
 
@@ -153,6 +159,30 @@ for (const screen of screens) {
       if (screen.turn) {
         assert.match(seen.turn?.text || '', /^Tournez l'appareil/, 'a phone held upright is asked to be turned');
         assert.ok(seen.turn.box.y + seen.turn.box.height <= seen.stage.y, 'the request lies above the window');
+        assert.equal(seen.turn.face, seen.face, 'the request is written in the window\'s face');
+        // The window's beginning is in view: its first button, the start of
+        // its instruction and its first cell.
+        const inView = (box) => box.x >= 0 && box.y >= 0 && box.x + Math.min(box.width, MIN_TARGET_PX) <=
+          screen.viewport.width && box.y + box.height <= screen.viewport.height;
+        const first = (name) => seen.controls.find((control) => control.name === name || control.name.startsWith(name));
+        for (const [what, box] of [['Nouvelle liste', first(facts.captions.newList)?.box],
+          ['the instruction', seen.instruction], ['the first cell', seen.controls.find((c) => /^\d+, /.test(c.name))?.box]])
+          assert.ok(box && inView(box), `${what} is in view: ${JSON.stringify(box)}`);
+        // No third of the screen is empty: the longest run of rows of the
+        // page's background alone, read from the screen.
+        const shot = decodePng(await tab.screenshot());
+        const background = shot.at(0, shot.height - 1);
+        let longest = 0, run = 0;
+        for (let y = 0; y < shot.height; ++y) {
+          let blank = true;
+          for (let x = 0; x < shot.width && blank; ++x) {
+            const c = shot.at(x, y);
+            blank = c.r === background.r && c.g === background.g && c.b === background.b;
+          }
+          run = blank ? run + 1 : 0;
+          longest = Math.max(longest, run);
+        }
+        assert.ok(longest < shot.height / 3, `${longest} of the screen's ${shot.height} rows are empty in a row`);
       } else {
         assert.equal(seen.turn, null, 'no request to turn the device');
       }
