@@ -84,7 +84,6 @@ void TellChoiceCleared(Tfm& form) { CheckSwatch(form, std::nullopt); }
 void TellRule(Tfm& form)
 {
     const String& rule = form.Label3->Caption();
-    form.SetAccessibleDescription(rule);
     for (TEdit* cell : NumberCellsOf(form))
         cell->SetAccessibleDescription(rule.empty() ? cell->Hint() : rule);
     if (!rule.empty())

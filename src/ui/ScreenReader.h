@@ -26,9 +26,11 @@ void NameControlsForScreenReaders(Tfm& form);
 // or the choice set back to none by a new list (no swatch checked).
 void TellChoice(Tfm& form, TColorCode code);
 void TellChoiceCleared(Tfm& form);
-// Told once a new list's instruction is shown: it is said whole, wherever
-// the focus is, and becomes what a pupil asks for again wherever he is,
-// the window's description and each cell's, which "where am I" reads.
+// Told once a new list's instruction is shown: it is said whole, once,
+// wherever the focus is, and becomes each cell's description, which a
+// screen reader says as the focus comes to the cell and "where am I" reads.
+// (The window's description is left alone: a screen reader that says an
+// ancestor's new description would say the instruction twice.)
 void TellRule(Tfm& form);
 
 // The colors the number cells show, in the window's order.

@@ -197,8 +197,6 @@ void TForm::Announce(const String& text)
         peer_->Announce(text);
 }
 
-void TForm::SetAccessibleDescription(const String& description) { peer_->SetAccessibleDescription(description); }
-
 void TForm::Closed()
 {
     visible_ = false;

@@ -97,8 +97,6 @@ public:
     // Has screen readers say text politely, wherever the focus is; nothing
     // is said before the window shows.
     void Announce(const String& text);
-    // What screen readers give as the window's description.
-    void SetAccessibleDescription(const String& description);
 
     // A control has fitted itself to its text; once the window shows, it
     // widens where the control would pass its right edge.

@@ -150,9 +150,6 @@ public:
     // Has screen readers say text politely once the window shows, wherever
     // the focus is, without moving it and without showing anything.
     virtual void Announce(const String& text) = 0;
-    // What screen readers give as the window's description, which their
-    // "where am I" reads.
-    virtual void SetAccessibleDescription(const String& description) = 0;
 
     // Optional: the font of the controls that have none of their own, told
     // before the form's controls are made (each is told its own font too).

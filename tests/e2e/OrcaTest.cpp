@@ -175,8 +175,9 @@ protected:
         const auto exercise = ShownExercise();
         const std::string instruction = Instruction();
         const auto said = orca_->Said(instruction);
-        EXPECT_TRUE(Heard(said, instruction))
-            << "the new list's instruction, \"" << instruction << "\". " << Quoted(said);
+        EXPECT_EQ(
+            std::count_if(said.begin(), said.end(), [&](const std::string& s) { return Heard({s}, instruction); }), 1)
+            << "the new list's instruction, \"" << instruction << "\", once. " << Quoted(said);
         return exercise;
     }
     // The numbers as the pupil learns them, going over the cells once:

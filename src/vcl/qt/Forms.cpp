@@ -162,11 +162,6 @@ public:
     }
     void Close() override { window_->close(); }
     void Announce(const String& text) override { window_->Announce(ToQString(text)); }
-    void SetAccessibleDescription(const String& description) override
-    {
-        window_->setAccessibleDescription(ToQString(description));
-        TellDescriptionChanged(window_);
-    }
 
     FormWindow* Window() const { return window_; }
 

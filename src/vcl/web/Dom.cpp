@@ -45,9 +45,6 @@ EM_JS(int, page_has_focus, (int id), { return TrompilaPage.hasFocus(id) ? 1 : 0;
 EM_JS(void, page_set_role, (int id, int role), { TrompilaPage.setRole(id, role); });
 EM_JS(void, page_set_checked, (int id, int checked), { TrompilaPage.setChecked(id, checked !== 0); });
 EM_JS(void, page_set_group, (int id, const char* group), { TrompilaPage.setGroup(id, UTF8ToString(group)); });
-EM_JS(void, page_set_window_description, (int id, const char* text), {
-    TrompilaPage.setWindowDescription(id, UTF8ToString(text));
-});
 EM_JS(void, page_arrange, (int window, const int* ids, int count), {
     TrompilaPage.arrange(window, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
 });
@@ -143,10 +140,6 @@ TextExtent Measure(const String& family, int pixels, const String& text)
 void SetTitle(const String& title) { page_set_title(title.c_str()); }
 void SetWindowSize(int window, int width, int height) { page_set_window_size(window, width, height); }
 void SetWindowColor(int window, const String& color) { page_set_window_color(window, color.c_str()); }
-void SetWindowDescription(int window, const String& description)
-{
-    page_set_window_description(window, description.c_str());
-}
 void Arrange(int window, const std::vector<int>& elements)
 {
     page_arrange(window, elements.data(), static_cast<int>(elements.size()));

@@ -40,7 +40,6 @@ TextExtent Measure(const String& family, int pixels, const String& text);
 void SetTitle(const String& title);
 void SetWindowSize(int window, int width, int height);
 void SetWindowColor(int window, const String& color);
-void SetWindowDescription(int window, const String& description);
 // Puts a window's elements in this order in the page (a group's members
 // stay in their group, which takes its first member's place).
 void Arrange(int window, const std::vector<int>& elements);

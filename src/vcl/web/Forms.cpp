@@ -70,10 +70,6 @@ public:
     void Show() override { dom::ShowWindow(window_); }
     void Close() override { dom::CloseWindow(window_); }
     void Announce(const String& text) override { dom::Announce(text); }
-    void SetAccessibleDescription(const String& description) override
-    {
-        dom::SetWindowDescription(window_, description);
-    }
 
     int Window() const { return window_; }
 

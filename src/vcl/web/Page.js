@@ -407,10 +407,6 @@ var TrompilaPage = (function () {
       fit();
     },
     setWindowColor: function (id, color) { elements[id].style.backgroundColor = color; },
-    setWindowDescription: function (id, description) {
-      if (description) elements[id].setAttribute('aria-description', description);
-      else elements[id].removeAttribute('aria-description');
-    },
 
     // Said politely by screen readers: the last text of one turn of the
     // program (a new list's instruction, not the choice it set back), in

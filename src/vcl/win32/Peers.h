@@ -133,7 +133,6 @@ public:
     void Show() override;
     void Close() override;
     void Announce(const String& text) override { announcer_.Say(Wide(text)); }
-    void SetAccessibleDescription(const String& description) override { accessible_.SetDescription(Wide(description)); }
 
     HWND Handle() const { return hwnd_; }
     // Lays the group of this name under its members, as they are placed
@@ -191,7 +190,7 @@ private:
     long long wheelScrolled_ = 0;
     int nextControlId_;
     bool controlsMade_ = false;
-    AccessibleTexts accessible_{0};                         // the window's own, with the program's description
+    AccessibleTexts accessible_{0};                         // the window's own
     ScreenReaderWindow announcer_{ROLE_SYSTEM_STATICTEXT};  // no room on the screen
     std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
 };
