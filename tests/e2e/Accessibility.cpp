@@ -10,15 +10,21 @@ namespace e2e {
 
 namespace {
 
-// A text libatspi gives of a node (its role's name, its name), or "".
+// A text libatspi hands over, freed once copied; "" for none.
+std::string Taken(gchar* text)
+{
+    std::string copy = text != nullptr ? text : "";
+    g_free(text);
+    return copy;
+}
+
+// A text libatspi gives of a node (its name), or "".
 std::string Read(gchar* (*get)(AtspiAccessible*, GError**), AtspiAccessible* node)
 {
     GError* error = nullptr;
     gchar* text = get(node, &error);
     g_clear_error(&error);
-    std::string copy = text != nullptr ? text : "";
-    g_free(text);
-    return copy;
+    return Taken(text);
 }
 
 // The roles these tests name, by their numbers: libatspi's own names for
@@ -38,13 +44,6 @@ const std::pair<AtspiRole, const char*> roleNames[] = {
     {ATSPI_ROLE_NOTIFICATION, "notification"},
     {ATSPI_ROLE_APPLICATION, "application"},
 };
-
-std::string Taken(gchar* text)
-{
-    std::string copy = text != nullptr ? text : "";
-    g_free(text);
-    return copy;
-}
 
 // A node's role, named as in these tests; a role they never name keeps
 // libatspi's name.

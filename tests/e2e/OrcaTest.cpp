@@ -146,8 +146,14 @@ protected:
         return out.str();
     }
 
-    // Presses keys and gives what Orca says then, once it has said until.
+    // Presses keys and gives what Orca says then, once it has said until,
+    // or once what it said meets the test.
     std::vector<std::string> Keys(const std::vector<std::string>& keys, const std::string& until = {})
+    {
+        return Keys(keys, [&](const std::vector<std::string>& said) { return until.empty() || Heard(said, until); });
+    }
+    std::vector<std::string> Keys(const std::vector<std::string>& keys,
+                                  const std::function<bool(const std::vector<std::string>&)>& until)
     {
         orca_->Pressed(keys);
         Screen().Keys(keys);
@@ -208,10 +214,8 @@ protected:
         for (const auto& [cell, number] : cellsAndNumbers) {
             const std::string painted = std::to_string(number) + ", " + swatchWords[static_cast<std::size_t>(swatch)];
             MoveTo(KeyboardPupil::firstCell + cell);
-            orca_->Pressed({"space"});
-            Screen().Keys({"space"});
             const auto heardPainted = [&](const std::vector<std::string>& s) { return HeardAsControl(s, painted); };
-            said = orca_->Said(heardPainted);
+            said = Keys({"space"}, heardPainted);
             EXPECT_TRUE(heardPainted(said)) << "the paint. " << Quoted(said);
         }
     }
