@@ -104,22 +104,29 @@ Orca::Orca()
     if (!folder_->Made())
         return;
     const std::filesystem::path& folder = folder_->Path();
-    std::filesystem::create_directories(folder / "home");
-    std::filesystem::create_directories(folder / "speech");
-    std::filesystem::copy_file(files / "asoundrc", folder / "home" / ".asoundrc");
-    std::filesystem::copy_file(files / "speechd.conf", folder / "speech" / "speechd.conf");
-    const std::string socket = (folder / "speech.sock").string(), log = (folder / "orca.log").string();
+    const std::filesystem::path home = folder / "home", runtime = folder / "run";
+    const std::filesystem::path speechSettings = home / ".config" / "speech-dispatcher";
+    std::filesystem::create_directories(speechSettings);
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(files / "asoundrc", home / ".asoundrc");
+    std::filesystem::copy_file(files / "speechd.conf", speechSettings / "speechd.conf");
+    const std::string log = (folder / "orca.log").string();
     // Orca reads in English under C.UTF-8; the program's names stay French.
-    const std::vector<std::string> environment{"HOME=" + (folder / "home").string(), "LANG=C.UTF-8",
-                                               "SPEECHD_ADDRESS=unix_socket:" + socket};
-    speech_ = Start(
-        environment,
-        {"speech-dispatcher", "-C", (folder / "speech").string(), "-c", "unix_socket", "-S", socket, "-s", "-t", "0"},
-        folder / "speech.out");
-    if (!WaitFor([&] { return std::filesystem::exists(socket); })) {
-        ADD_FAILURE() << "speech-dispatcher made no socket";
-        return;
-    }
+    // It starts its speech server itself, as on a desktop, from the user's
+    // settings, and starts it again should it end: Debian 12's (0.11) may
+    // crash as speech is cancelled, and Orca then speaks on through a new
+    // one. Nothing of the test's own environment chooses another server.
+    const std::vector<std::string> environment{"HOME=" + home.string(),
+                                               "LANG=C.UTF-8",
+                                               "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                               "XDG_CACHE_HOME=" + (home / ".cache").string(),
+                                               "XDG_RUNTIME_DIR=" + runtime.string(),
+                                               "SPEECHD_ADDRESS=unix_socket:" +
+                                                   (runtime / "speech-dispatcher" / "speechd.sock").string(),
+                                               "SPEECHD_CMD",
+                                               "SPEECHD_SOCKET",
+                                               "SPEECHD_PORT"};
     // Orca will not start while any process of the user's is named orca,
     // on any desktop: this one runs where it sees only its own processes
     // (a namespace of its own, which ends with it), so that a user's own
@@ -150,11 +157,16 @@ Orca::Orca()
                       << Tail(folder / "orca.out");
 }
 
-// (the folder goes last, once Orca and the speech server have ended)
-Orca::~Orca()
+// (the folder goes last, once Orca and its speech server, in Orca's
+// namespace, have ended)
+Orca::~Orca() { orca_.reset(); }
+
+std::vector<std::filesystem::path> Orca::Logs() const
 {
-    orca_.reset();
-    speech_.reset();
+    if (!folder_)
+        return {};
+    return {folder_->Path() / "orca.log", folder_->Path() / "orca.out",
+            folder_->Path() / "home" / ".cache" / "speech-dispatcher" / "log" / "speech-dispatcher.log"};
 }
 
 std::vector<std::string> Orca::ReadLog()

@@ -7,6 +7,7 @@
 
 #include "e2e/Process.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,8 +19,8 @@ namespace e2e {
 
 class Orca {
 public:
-    // Starts the speech server and Orca, and waits until Orca says it is on;
-    // where it does not, the test fails saying why.
+    // Starts Orca, which starts its speech server, and waits until Orca
+    // says it is on; where it does not, the test fails saying why.
     Orca();
     ~Orca();
     Orca(const Orca&) = delete;
@@ -37,6 +38,10 @@ public:
     void Pressed(const std::vector<std::string>& keys);
     // Every utterance and key, in order.
     const std::vector<std::string>& History() const { return history_; }
+    // Orca's debug log (why it said what it said), what it printed (its
+    // errors) and its speech server's log, while they last: until Orca
+    // ends.
+    std::vector<std::filesystem::path> Logs() const;
 
 private:
     // The utterances of the log's lines that are whole, from where the
@@ -44,7 +49,6 @@ private:
     std::vector<std::string> ReadLog();
 
     std::unique_ptr<TemporaryFolder> folder_;
-    std::unique_ptr<Process> speech_;
     std::unique_ptr<Process> orca_;
     std::ifstream log_;
     std::string partial_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -109,6 +110,12 @@ protected:
     }
     void TearDown() override
     {
+        for (const auto& log : HasFailure() && orca_ ? orca_->Logs() : std::vector<std::filesystem::path>{}) {
+            const auto kept = FailureFile(log.filename().string());
+            std::error_code failed;
+            if (std::filesystem::copy_file(log, kept, std::filesystem::copy_options::overwrite_existing, failed))
+                std::cout << "Orca's " << log.filename().string() << ": " << kept.string() << "\n";
+        }
         ProgramTest::TearDown();
         orca_.reset();
         if (usersOrca_) {

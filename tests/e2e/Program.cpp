@@ -69,13 +69,18 @@ void ProgramTest::SetUp()
     ASSERT_TRUE(program_->Started());
 }
 
+std::filesystem::path ProgramTest::FailureFile(const std::string& kind) const
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::create_directories(E2E_ARTIFACTS);
+    return std::filesystem::path(E2E_ARTIFACTS) /
+           (std::string(info->test_suite_name()) + "." + info->name() + program_->Variant() + "." + kind);
+}
+
 void ProgramTest::TearDown()
 {
     if (HasFailure() && program_) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::filesystem::create_directories(E2E_ARTIFACTS);
-        const std::string path = std::string(E2E_ARTIFACTS) + "/" + info->test_suite_name() + "." + info->name() +
-                                 program_->Variant() + ".ppm";
+        const std::string path = FailureFile("ppm").string();
         Screen().Capture().SavePpm(path);
         std::cout << "Screenshot of the failure: " << path << "\n";
     }

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,6 +167,9 @@ protected:
 
     ProgramUnderTest& Program() const { return *program_; }
     Desktop& Screen() const { return program_->Screen(); }
+    // Where what the failed test leaves for a developer goes: the test's
+    // name and the backend's variant, then the kind ("ppm", "orca.log").
+    std::filesystem::path FailureFile(const std::string& kind) const;
 
     // A click in the middle of a place.
     void Click(const Rect& place) const;
