@@ -35,6 +35,18 @@ var TrompilaPage = (function () {
   var texts = {ok: 'OK', ended: 'The program has ended. Reload the page to start it again.', turn: ''};
   var fitting = true;
 
+  // The document's selection (a screen reader's caret, Orca 48's among
+  // them), where it lies in an element about to be rewritten or hidden,
+  // is let go: the browser would move it on to the next text it finds (the
+  // live region, after the box), and a screen reader follows the caret
+  // there, away from the focus, asked where it is.
+  function releaseSelection(element) {
+    var selection = document.getSelection();
+    if (selection !== null && selection.rangeCount > 0 &&
+        (element.contains(selection.anchorNode) || element.contains(selection.focusNode)))
+      selection.removeAllRanges();
+  }
+
   function post(kind, id) {
     queue.push({kind: kind, id: id});
     if (wakeProgram !== null) {
@@ -416,8 +428,10 @@ var TrompilaPage = (function () {
     announce: function (text) {
       var region = document.getElementById('announcer');
       if (pendingAnnouncement === null) {
+        releaseSelection(region);
         region.textContent = '';
         announceTimer = setTimeout(function () {
+          releaseSelection(region);
           region.textContent = pendingAnnouncement;
           page.announced.push(pendingAnnouncement);
           pendingAnnouncement = null;
@@ -450,9 +464,13 @@ var TrompilaPage = (function () {
       hideTip();
       // What the live region said before is not said again as the box
       // leaves the page to screen readers once more, and what it was about
-      // to say is not said over the box.
+      // to say is not said over the box. The selection the browser left on
+      // the control last pressed is let go with the window: kept, it would
+      // be moved into the box's caption, and a screen reader's caret with
+      // it, away from OK.
       clearTimeout(announceTimer);
       pendingAnnouncement = null;
+      releaseSelection(document.body);
       document.getElementById('announcer').textContent = '';
       box.showModal();
       box.querySelector('button').focus();
@@ -527,7 +545,11 @@ var TrompilaPage = (function () {
       document.addEventListener('keydown', hideTip, true);
       window.addEventListener('resize', function () { fit(); });  // a turned device, a resized window, the browser's zoom
       var box = document.getElementById('box');
-      box.querySelector('button').addEventListener('click', function () { box.close(); });
+      box.querySelector('button').addEventListener('click', function () {
+        releaseSelection(box);
+        box.close();
+      });
+      box.addEventListener('cancel', function () { releaseSelection(box); });  // Escape
       box.addEventListener('close', function () { post(EVENT.BoxClosed, 0); });
       // The box's one control keeps the focus: a screen reader that puts
       // its caret in the box's text as the box comes (Orca 48) has the

@@ -121,6 +121,37 @@ describe('the page is the window', () => {
     assert.equal(await tab.locator('#announcer').textContent(), '', 'the live region is quiet while the box is open');
   }));
 
+  // A screen reader's caret is the document's selection (Orca's moves
+  // it); a selection left where the page hides or rewrites text is moved
+  // by the browser to the next text it finds, and the screen reader's idea
+  // of where the pupil is with it: into the box's caption as the box comes,
+  // into the live region as it goes, while the focus is on OK, then on
+  // Nouvelle liste.
+  it('leaves no caret behind where the box comes and goes', () => withPage({}, async (tab) => {
+    const caretIn = (selector) => tab.evaluate((within) => {
+      const selection = document.getSelection();
+      return selection.rangeCount > 0 && document.querySelector(within).contains(selection.anchorNode);
+    }, selector);
+    const caretOn = (selector) => tab.evaluate((on) => {
+      const element = document.querySelector(on);
+      document.getSelection().collapse(element.firstChild || element, 0);
+    }, selector);
+    for (const close of ['Enter', 'Escape']) {
+      await newExercise(tab);
+      const check = tab.getByRole('button', { name: facts.captions.check });
+      await check.focus();
+      await caretOn('.window button.field:not([role=radio])');
+      await tab.keyboard.press('Space');
+      await tab.getByRole('alertdialog').waitFor();
+      assert.equal(await caretIn('#screen'), false, 'the window under the box keeps no caret');
+      await caretOn('#box-caption');
+      await tab.keyboard.press(close);
+      await tab.getByRole('alertdialog').waitFor({ state: 'hidden' });
+      for (const left of ['#box', '#announcer'])
+        assert.equal(await caretIn(left), false, `no caret in ${left} once the box is closed with ${close}`);
+    }
+  }));
+
   it('lets nothing in the window react while the box is open', () => withPage({}, async (tab) => {
     const before = await newExercise(tab);
     await tab.getByRole('button', { name: facts.captions.check }).click();
