@@ -2,6 +2,7 @@
 // "Contrôler" through real clicks, with the message box read and answered
 // as a person would.
 #include "exercise/AnswerCheck.h"
+#include "SwatchFacts.h"
 #include "TestFacts.h"
 #include "exercise/ColorCodes.h"
 #include "exercise/NewExercise.h"
@@ -66,7 +67,7 @@ protected:
     {
         std::vector<TColor> colors;
         for (const TEdit* cell : numberCells)
-            colors.push_back(ColorValue(RightCode(cell->Tag())));
+            colors.push_back(ColorOf(FactsOf(RightCode(cell->Tag()))));
         return colors;
     }
 

@@ -3,6 +3,7 @@
 // cell or button exactly as a click does; the focus comes back to
 // "Nouvelle liste" after the verdict, however the box is closed; and a
 // screen reader's action does what a click does, on every swatch and cell.
+#include "SwatchFacts.h"
 #include "TestFacts.h"
 #include "support/ProgramFixture.h"
 
@@ -46,7 +47,7 @@ TEST_P(PressKeyTest, OnAFocusedSwatchItChoosesItsColorAsAClickDoes)
         SCOPED_TRACE(swatch->Name());
         PressOn(swatch);
         EXPECT_EQ(selectedColor, row.code);
-        EXPECT_EQ(fm->Label2->Caption(), colorCodes[row.code].selectionText);
+        EXPECT_EQ(fm->Label2->Caption(), FactsOf(row.code).choice);
         EXPECT_EQ(FocusedControl(*fm), swatch);
         for (const SwatchRow& other : palette)
             EXPECT_EQ(AccessibleOf(fm->*other.swatch).checked, other.code == row.code) << (fm->*other.swatch)->Name();
@@ -64,7 +65,7 @@ TEST_P(PressKeyTest, OnAFocusedCellItPaintsThatCellAloneAsAClickDoes)
             TEdit* cell = numberCells[index];
             SCOPED_TRACE(cell->Name() + " after " + (fm->*row.swatch)->Name());
             std::vector<TColor> expected = CellColors();
-            expected[index - 1] = ColorValue(row.code);
+            expected[index - 1] = ColorOf(FactsOf(row.code));
             const std::string text = cell->Text();
             PressOn(cell);
             EXPECT_EQ(CellColors(), expected);
@@ -163,19 +164,18 @@ TEST_F(ScreenReaderTest, TheActionOnEachSwatchAndCellDoesWhatAClickDoes)
         const std::vector<std::string> actions = AccessibleActions(swatch);
         ASSERT_EQ(std::count(actions.begin(), actions.end(), press), 1);
         const std::string verb = PressActionName(swatch);
-        EXPECT_TRUE(verb.empty() || verb == "Choisir") << verb;
+        EXPECT_TRUE(verb.empty() || verb == facts::actions::swatch) << verb;
         DoAccessibleAction(swatch, press);
         EXPECT_EQ(selectedColor, row.code);
-        EXPECT_EQ(AccessibleOf(fm->Label2).name, colorCodes[row.code].selectionText) << "the choice is announced";
+        EXPECT_EQ(AccessibleOf(fm->Label2).name, FactsOf(row.code).choice) << "the choice is announced";
         EXPECT_TRUE(AccessibleOf(swatch).checked);
         TEdit* cell = numberCells[1 + static_cast<std::size_t>(row.code)];
         EXPECT_EQ(AccessibleOf(cell).role, Role::Button);
         const std::string paint = PressActionName(cell);
-        EXPECT_TRUE(paint.empty() || paint == "Colorier") << paint;
+        EXPECT_TRUE(paint.empty() || paint == facts::actions::cell) << paint;
         DoAccessibleAction(cell, press);
-        EXPECT_EQ(cell->Color(), ColorValue(row.code));
-        EXPECT_EQ(AccessibleOf(cell).name,
-                  cell->Text() + ", " + (row.code == ccWhite ? "blanc" : colorCodes[row.code].word));
+        EXPECT_EQ(cell->Color(), ColorOf(FactsOf(row.code)));
+        EXPECT_EQ(AccessibleOf(cell).name, cell->Text() + ", " + FactsOf(row.code).word);
     }
     ClickOn(fm->debut);
     for (const SwatchRow& row : palette)

@@ -3,6 +3,7 @@
 // which it draws, replayed from fixed seeds by an independent reading of the
 // rules.
 #include "exercise/NewExercise.h"
+#include "SwatchFacts.h"
 #include "TestFacts.h"
 #include "exercise/ColorCodes.h"
 #include "support/ProgramFixture.h"
@@ -81,9 +82,9 @@ TEST_F(NewExerciseTest, AClickOnNouvelleListeSetsAWholeExerciseInTheOrderOfDraws
         EXPECT_EQ(color1, want.color1);
         EXPECT_EQ(color2, want.color2);
         EXPECT_EQ(colorBoth, want.colorBoth);
-        EXPECT_EQ(expected1, ColorValue(color1));
-        EXPECT_EQ(expected2, ColorValue(color2));
-        EXPECT_EQ(expectedBoth, ColorValue(colorBoth));
+        EXPECT_EQ(expected1, ColorOf(FactsOf(color1)));
+        EXPECT_EQ(expected2, ColorOf(FactsOf(color2)));
+        EXPECT_EQ(expectedBoth, ColorOf(FactsOf(colorBoth)));
         EXPECT_EQ(fm->Label3->Caption(), Sentence(want));
         EXPECT_TRUE(fm->valid->Visible());
         EXPECT_EQ(RandSeed, want.seedAfter) << "no draw more or less than the rules take";

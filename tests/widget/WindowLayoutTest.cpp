@@ -2,6 +2,7 @@
 // The built window against the layout it must have, one expected row per
 // control, checked both through the control objects and through what the
 // window system shows of them.
+#include "SwatchFacts.h"
 #include "TestFacts.h"
 #include "support/ProgramFixture.h"
 
@@ -29,12 +30,6 @@ struct Expected {
     bool visible;
     int tabOrder;  // -1 for none
 };
-
-// A color of the facts as the platform's color value, 0x00BBGGRR.
-TColor ColorValue(const facts::Swatch& swatch)
-{
-    return static_cast<TColor>(swatch.r | (swatch.g << 8U) | (swatch.b << 16U));
-}
 
 // Every control of the window in the order it is made: the four labels, the
 // buttons' first, the six swatches, the ten cells, the other two buttons.
@@ -65,7 +60,7 @@ const std::vector<Expected>& ExpectedControls()
         button("debut", facts::buttons::newList, captions::newList, facts::newListHint, true);
         int number = 1;
         for (const facts::Swatch& swatch : facts::swatches)
-            box(number++, swatch.place, facts::swatchHint, ColorValue(swatch), pixels::window);
+            box(number++, swatch.place, facts::swatchHint, ColorOf(swatch), pixels::window);
         for (const facts::Place& cell : facts::cells)
             box(number++, cell, facts::cellHint, clWindow, pixels::cell);
         button("valid", facts::buttons::check, captions::check, facts::checkHint, false);
