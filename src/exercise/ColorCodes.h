@@ -12,6 +12,8 @@
 #include "vcl/System.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 
 enum : TColorCode { ccWhite = 0, ccRed = 1, ccLime = 2, ccYellow = 3, ccFuchsia = 4, ccAqua = 5 };
 
@@ -19,11 +21,11 @@ struct ColorCodeRow {
     TColor value;               // display color, 0x00BBGGRR
     TMark mark;                 // what tells the color without its hue: a red cross, a green fir, the yellow sun...
     const char* selectionText;  // what the selection label shows once its swatch is clicked
-    const char* word;           // the word of the instruction; white has none
+    const char* word;  // as a pupil names it: the instruction's word; white, which no instruction names, "blanc"
 };
 
 inline constexpr std::array<ColorCodeRow, 6> colorCodes{{
-    {clWhite, TMark::None, "Aucune (blanc)", nullptr},
+    {clWhite, TMark::None, "Aucune (blanc)", "blanc"},
     {clRed, TMark::Cross, "Rouge", "rouge"},
     {clLime, TMark::Triangle, "Vert", "vert"},
     {clYellow, TMark::Disc, "Jaune", "jaune"},
@@ -37,13 +39,20 @@ inline constexpr TColorCode ruleCodeCount = 5;
 
 constexpr TColor ColorValue(TColorCode code) { return colorCodes.at(code).value; }
 
+// The code of a display color; none for a color of no code.
+constexpr std::optional<TColorCode> CodeOf(TColor value)
+{
+    for (std::size_t code = 0; code < colorCodes.size(); ++code)
+        if (colorCodes[code].value == value)
+            return static_cast<TColorCode>(code);
+    return std::nullopt;
+}
+
 // The mark of a display color; none for white, or for a color of no code.
 constexpr TMark MarkOf(TColor value)
 {
-    for (const ColorCodeRow& row : colorCodes)
-        if (row.value == value)
-            return row.mark;
-    return TMark::None;
+    const std::optional<TColorCode> code = CodeOf(value);
+    return code ? colorCodes[*code].mark : TMark::None;
 }
 
 // Gives a control a display color and the mark that goes with it: every
@@ -55,10 +64,10 @@ inline void PaintWith(TControl* control, TColor color)
     control->SetMark(MarkOf(color));
 }
 
-// Sets text to the lower-case word of a code; white has no word and leaves
-// the text as it was.
+// Sets text to the instruction's lower-case word of a code; white, which no
+// instruction names, leaves the text as it was.
 inline void ColorName(TColorCode code, String& text)
 {
-    if (const char* word = colorCodes.at(code).word)
-        text = word;
+    if (code != ccWhite)
+        text = colorCodes.at(code).word;
 }

@@ -6,20 +6,15 @@
 #include "ui/Painting.h"
 #include "ui/Tfm.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace {
 
-// The palette's colors as a pupil names them: the instruction's words, and
-// "blanc" for the white that means no color.
-const char* SpokenColor(TColorCode code) { return code == ccWhite ? "blanc" : colorCodes[code].word; }
-
+// A display color as a pupil names it; none for a color of no code.
 const char* SpokenColorOf(TColor value)
 {
-    const auto row =
-        std::find_if(colorCodes.begin(), colorCodes.end(), [value](const ColorCodeRow& r) { return r.value == value; });
-    return row == colorCodes.end() ? nullptr : SpokenColor(static_cast<TColorCode>(row - colorCodes.begin()));
+    const std::optional<TColorCode> code = CodeOf(value);
+    return code ? colorCodes[*code].word : nullptr;
 }
 
 // "405, rouge"; "case vide" before the first exercise. A color that is not
@@ -49,7 +44,7 @@ void NameControlsForScreenReaders(Tfm& form)
 {
     for (const SwatchRow& row : palette) {
         TEdit* swatch = form.*row.swatch;
-        swatch->SetAccessibleName(SpokenColor(row.code));
+        swatch->SetAccessibleName(colorCodes[row.code].word);
         swatch->SetAccessibleDescription(swatch->Hint());
         swatch->SetAccessibleRole(vcl::AccessibleRole::RadioButton);
         swatch->SetAccessibleAction("Choisir");
