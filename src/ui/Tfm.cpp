@@ -77,7 +77,7 @@ void Tfm::FormCreate(TObject*)
     BindCells();
 }
 
-std::array<TEdit*, 10> NumberCellsOf(const Tfm& form)
+std::array<TEdit*, cellCount> NumberCellsOf(const Tfm& form)
 {
     return {form.Edit7,  form.Edit8,  form.Edit9,  form.Edit10, form.Edit11,
             form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16};

@@ -11,6 +11,7 @@
 // shows; only what screen readers are told repeats them.
 #pragma once
 
+#include "exercise/ExerciseState.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
@@ -64,7 +65,7 @@ void BuildLayout(Tfm& form);
 
 // The ten number cells of a window, Edit7 to Edit16: the upper row left to
 // right, then the lower row.
-std::array<TEdit*, 10> NumberCellsOf(const Tfm& form);
+std::array<TEdit*, cellCount> NumberCellsOf(const Tfm& form);
 
 // Fills numberCells with Edit7 to Edit16, through fm.
 void BindCells();

@@ -116,11 +116,7 @@ void TControl::SetAccessibleRole(vcl::AccessibleRole role)
     peer_->SetAccessibleRole(role);
 }
 
-void TControl::SetAccessibleAction(const String& action)
-{
-    action_ = action;
-    peer_->SetAccessibleAction(action);
-}
+void TControl::SetAccessibleAction(const String& action) { peer_->SetAccessibleAction(action); }
 
 void TControl::SetAccessibleChecked(bool checked)
 {

@@ -94,11 +94,9 @@ public:
     void SetAccessibleRole(vcl::AccessibleRole role);
     vcl::AccessibleRole AccessibleRole() const { return role_; }
     void SetAccessibleAction(const String& action);
-    const String& AccessibleAction() const { return action_; }
     // A RadioButton is checked while it is the group's choice; the controls
     // of one group share its name, and the arrow keys move among them.
     void SetAccessibleChecked(bool checked);
-    bool AccessibleChecked() const { return checked_; }
     void SetAccessibleGroup(const String& group);
     const String& AccessibleGroup() const { return group_; }
     // Whether a key or a screen reader can press the control as a click
@@ -164,7 +162,6 @@ private:
     std::int32_t tag_ = 0;
     int tabOrder_ = -1;
     vcl::AccessibleRole role_ = vcl::AccessibleRole::Default;
-    String action_;
     bool checked_ = false;
     String group_;
     vcl::ControlKind kind_;

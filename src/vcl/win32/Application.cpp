@@ -37,7 +37,7 @@ BOOL CALLBACK LoadCarriedFont(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR)
 {
     if (IS_INTRESOURCE(name) || std::wstring(name).rfind(L"FONT_", 0) != 0)
         return TRUE;
-    if (HRSRC found = FindResourceW(module, name, MAKEINTRESOURCEW(10))) {  // RT_RCDATA
+    if (HRSRC found = FindResourceW(module, name, RT_RCDATA)) {
         DWORD count = 0;
         AddFontMemResourceEx(LockResource(LoadResource(module, found)), SizeofResource(module, found), nullptr, &count);
     }
@@ -95,7 +95,7 @@ Win32ApplicationPeer::Win32ApplicationPeer(TApplication& application, const TApp
     : application_(application)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    EnumResourceNamesW(instance, MAKEINTRESOURCEW(10), LoadCarriedFont, 0);
+    EnumResourceNamesW(instance, RT_RCDATA, LoadCarriedFont, 0);
     for (const auto& [family, standIn] : settings.fontSubstitutes)
         if (!FamilyInstalled(Wide(family)))
             standIns_[Wide(family)] = Wide(standIn);

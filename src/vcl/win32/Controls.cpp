@@ -214,7 +214,7 @@ void Win32ControlPeer::PaintMark()
     if (outline.empty())
         return;
     const MarkSquare square = MarkPlace(place_.width, place_.height);
-    const double scale = form_.Dpi() / 96.0;
+    const double scale = static_cast<double>(form_.Dpi()) / USER_DEFAULT_SCREEN_DPI;
     std::vector<POINT> points;
     std::vector<INT> counts;
     for (const MarkPolygon& polygon : outline) {
@@ -224,14 +224,12 @@ void Win32ControlPeer::PaintMark()
         counts.push_back(static_cast<INT>(polygon.size()));
     }
     HDC dc = GetWindowDC(hwnd_);
-    HBRUSH ink = CreateSolidBrush(ToColorRef(textColor_));
-    const HGDIOBJ oldBrush = SelectObject(dc, ink);
+    const HGDIOBJ oldBrush = SelectObject(dc, form_.Brush(textColor_));
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     SetPolyFillMode(dc, ALTERNATE);  // the even-odd rule
     PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
-    DeleteObject(ink);
     ReleaseDC(hwnd_, dc);
 }
 

@@ -54,11 +54,11 @@ inline std::wstring ClassOf(HWND hwnd)
 inline UINT Dpi(HWND hwnd)
 {
     const UINT dpi = GetDpiForWindow(hwnd);
-    return dpi != 0 ? dpi : 96;
+    return dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 // Pixels at 96 pixels per inch to the window's pixels, and back.
-inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
-inline int Unscale(int value, UINT dpi) { return MulDiv(value, 96, static_cast<int>(dpi)); }
+inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
+inline int Unscale(int value, UINT dpi) { return MulDiv(value, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)); }
 
 // A system color's value from the desktop's settings; other colors as they
 // are (a TColor is a COLORREF), and back.

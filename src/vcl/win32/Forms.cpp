@@ -249,7 +249,7 @@ void FormWindow::RegisterWindowClass(HICON icon, TApplication& application)
     formClass.lpfnWndProc = Procedure;
     formClass.hInstance = GetModuleHandleW(nullptr);
     formClass.hIcon = icon;
-    formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     formClass.lpszClassName = formClassName;
     if (RegisterClassExW(&formClass) == 0)
         application.Fail("RegisterClassEx, " + std::to_string(GetLastError()));
@@ -366,7 +366,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         MakeToolTips();
         const Win32ControlPeer* peer = Win32ControlPeer::From(reinterpret_cast<HWND>(wParam));
         if (peer != nullptr && peer->Cursor() == TCursor::crArrow && LOWORD(lParam) == HTCLIENT) {
-            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
             return TRUE;
         }
         break;
