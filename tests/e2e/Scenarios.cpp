@@ -16,7 +16,7 @@ namespace {
 
 TEST_F(ProgramTest, TheWindowShowsItsTitleSwatchesAndEmptyCells)
 {
-    EXPECT_EQ(Screen().WindowTitle(Program().Window()), "TROMPILA");
+    EXPECT_EQ(Screen().WindowTitle(Program().Window()), facts::title);
     ASSERT_EQ(Program().SwatchPlaces().size(), 6U);
     EXPECT_EQ(SwatchColors(), swatchColors);
     EXPECT_EQ(Program().CellNames(), std::vector<std::string>(10, facts::emptyCell));
@@ -34,8 +34,8 @@ TEST_F(ProgramTest, NouvelleListeFillsTheCellsAndTheInstruction)
     ASSERT_EQ(numbers.size(), 10U);
     EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 10U) << "pairwise distinct";
     for (const int n : numbers) {
-        EXPECT_GE(n, 11);
-        EXPECT_LE(n, 9999);
+        EXPECT_GE(n, facts::numbers::least);
+        EXPECT_LE(n, facts::numbers::most);
     }
     EXPECT_LT(rule.divisor1, rule.divisor2);
     EXPECT_EQ(std::set<int>({rule.swatch1, rule.swatch2, rule.swatchBoth}).size(), 3U);
@@ -113,7 +113,7 @@ TEST_F(ProgramTest, AWrongAnswerIsCorrectedAfterOkInABoxCaptionedWithThePrograms
     const auto box = WaitForBox();
     ASSERT_TRUE(box.has_value()) << "no message box";
     EXPECT_EQ(box->text, correction);
-    EXPECT_EQ(box->caption, "trompila");
+    EXPECT_EQ(box->caption, facts::boxCaption);
     EXPECT_EQ(box->button, facts::captions::ok);
     const std::string read = ClosestReading(Screen().Capture(), box->textArea, correction);
     EXPECT_LE(Distance(read, correction), 3U) << "the box reads \"" << read << "\"";

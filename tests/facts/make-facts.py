@@ -66,6 +66,11 @@ def main():
         for key, value in facts[group].items():
             lines.append("inline const std::string %s = %s;" % (key, text(value)))
         lines.append("}  // namespace %s" % group)
+    lines.append("// The least and the greatest number a list may show.")
+    lines.append("namespace numbers {")
+    for key, value in facts["numbers"].items():
+        lines.append("inline constexpr int %s = %d;" % (key, value))
+    lines.append("}  // namespace numbers")
     lines.append("inline constexpr Place window = %s;" % place(facts["window"]))
     lines.append("namespace fontPixels {")
     for key, value in facts["fontPixels"].items():

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told, read through the platform's accessibility
 // interface.
+#include "SwatchFacts.h"
 #include "TestFacts.h"
 #include "exercise/AnswerCheck.h"
 #include "exercise/ColorCodes.h"
@@ -29,13 +30,13 @@ bool Says(const std::vector<std::string>& said, const std::string& text)
 }
 
 using facts::correctionHeading;
-const char* const words[] = {"blanc", "rouge", "vert", "jaune", "rose", "bleu"};
-const TColor values[] = {clWhite, clRed, clLime, clYellow, clFuchsia, clAqua};
-
+// A swatch's color as a screen reader names it; "" for a color of none.
 std::string WordOf(TColor color)
 {
-    const auto code = std::find(std::begin(values), std::end(values), color) - std::begin(values);
-    return code < 6 ? words[code] : "";
+    for (const facts::Swatch& swatch : facts::swatches)
+        if (ColorOf(swatch) == color)
+            return swatch.word;
+    return "";
 }
 
 class AccessibilityTest : public WindowTest {};
@@ -75,7 +76,7 @@ TEST_F(AccessibilityTest, EveryControlHasAFrenchNameAndARole)
         EXPECT_EQ(accessible.role, want.role);
         EXPECT_EQ(accessible.name, want.name);
     }
-    EXPECT_EQ(AccessibleOf(fm->Label3).description, "Consigne");
+    EXPECT_EQ(AccessibleOf(fm->Label3).description, facts::instructionName);
     EXPECT_EQ(AccessibleOf(fm->Edit1).description, facts::swatchHint);
     EXPECT_EQ(AccessibleOf(fm->Edit7).description, facts::cellHint);
 }
@@ -84,18 +85,16 @@ TEST_F(AccessibilityTest, ACellsNameFollowsItsNumberAndColor)
 {
     ClickOn(fm->Edit1);
     ClickOn(fm->Edit8);
-    EXPECT_EQ(Name(fm->Edit8), "case vide, rouge") << "painted before any exercise";
+    EXPECT_EQ(Name(fm->Edit8), facts::emptyCell + ", " + facts::swatches[0].word) << "painted before any exercise";
 
     ClickOn(fm->debut);
     for (const TEdit* cell : numberCells)
-        EXPECT_EQ(Name(cell), cell->Text() + ", blanc");
+        EXPECT_EQ(Name(cell), cell->Text() + ", " + facts::unpainted);
 
-    const std::pair<TEdit*, std::string> swatches[] = {{fm->Edit1, "rouge"}, {fm->Edit2, "vert"}, {fm->Edit3, "jaune"},
-                                                       {fm->Edit4, "rose"},  {fm->Edit5, "bleu"}, {fm->Edit6, "blanc"}};
-    for (const auto& [swatch, word] : swatches) {
-        ClickOn(swatch);
+    for (std::size_t i = 0; i < facts::swatches.size(); ++i) {
+        ClickOn(fm->*palette[i].swatch);
         ClickOn(fm->Edit12);
-        EXPECT_EQ(Name(fm->Edit12), fm->Edit12->Text() + ", " + word);
+        EXPECT_EQ(Name(fm->Edit12), fm->Edit12->Text() + ", " + facts::swatches[i].word);
     }
 }
 
@@ -197,9 +196,9 @@ TEST_F(AccessibilityTest, TheCorrectionIsSaidBrieflyAndBravoAlone)
     // Painted as the correction shows it, the next list is right.
     ClickOn(fm->debut);
     for (TEdit* cell : numberCells) {
-        const auto code =
-            std::find(std::begin(values), std::end(values), ExpectedColor(cell->Tag())) - std::begin(values);
-        ClickOn(SwatchOf(static_cast<TColorCode>(code)));
+        for (std::size_t i = 0; i < facts::swatches.size(); ++i)
+            if (ColorOf(facts::swatches[i]) == ExpectedColor(cell->Tag()))
+                ClickOn(fm->*palette[i].swatch);
         ClickOn(cell);
     }
     TakeAnnouncements(*fm);

@@ -3,6 +3,7 @@
 // at a p-value near 1e-6: fixed seeds never come near them by chance, while
 // a draw that favours some values (a modulo over a range that is not a
 // power of two, a redraw that skews the colors) lands far beyond.
+#include "TestFacts.h"
 #include "exercise/NewExercise.h"
 #include "support/ProgramFixture.h"
 
@@ -43,12 +44,13 @@ TEST_F(DrawStatisticsTest, NumbersRulesAndColorsAreUniformAndWellFormed)
             std::set<std::int32_t> distinct;
             for (const TEdit* cell : numberCells) {
                 const std::int32_t n = cell->Tag();
-                ASSERT_GE(n, 11);
-                ASSERT_LE(n, 9999);
+                ASSERT_GE(n, facts::numbers::least);
+                ASSERT_LE(n, facts::numbers::most);
                 distinct.insert(n);
                 lowest = std::min(lowest, n);
                 highest = std::max(highest, n);
-                ++numberBuckets[static_cast<std::size_t>((n - 11) * buckets / 9989)];
+                ++numberBuckets[static_cast<std::size_t>((n - facts::numbers::least) * buckets /
+                                                         (facts::numbers::most - facts::numbers::least + 1))];
             }
             ASSERT_EQ(distinct.size(), 10U) << "seed " << seed << " exercise " << exercise;
             ASSERT_LT(divisor1, divisor2);
@@ -64,8 +66,8 @@ TEST_F(DrawStatisticsTest, NumbersRulesAndColorsAreUniformAndWellFormed)
         }
     }
     const double total = exercisesPerSeed * seeds;
-    EXPECT_EQ(lowest, 11);
-    EXPECT_EQ(highest, 9999);
+    EXPECT_EQ(lowest, facts::numbers::least);
+    EXPECT_EQ(highest, facts::numbers::most);
     EXPECT_LT(ChiSquare(rows, total / 8), 37.0) << "8 rows, 7 degrees of freedom";
     EXPECT_LT(ChiSquare(triples, total / 60), 120.0) << "60 triples, 59 degrees of freedom";
     EXPECT_LT(ChiSquare(numberBuckets, total * 10 / buckets), 180.0) << "100 buckets, 99 degrees of freedom";

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,12 +48,18 @@ Replay ReplayExercise(std::uint64_t seed)
     return r;
 }
 
+// The facts' instruction, filled in for a replay's rule.
 std::string Sentence(const Replay& r)
 {
-    static const char* const words[] = {"", "rouge", "vert", "jaune", "rose", "bleu"};
-    return std::string("Coloriez en ") + words[r.color1] + " les multiples de " + std::to_string(r.divisor1) + ", en " +
-           words[r.color2] + " les multiples de " + std::to_string(r.divisor2) + " et en " + words[r.colorBoth] +
-           " les multiples des deux à la fois.";
+    const std::pair<std::string, std::string> fields[] = {{"{word1}", FactsOf(r.color1).word},
+                                                          {"{divisor1}", std::to_string(r.divisor1)},
+                                                          {"{word2}", FactsOf(r.color2).word},
+                                                          {"{divisor2}", std::to_string(r.divisor2)},
+                                                          {"{wordBoth}", FactsOf(r.colorBoth).word}};
+    std::string sentence = facts::instruction;
+    for (const auto& [field, value] : fields)
+        sentence.replace(sentence.find(field), field.size(), value);
+    return sentence;
 }
 
 class NewExerciseTest : public WindowTest {};

@@ -123,7 +123,7 @@ TEST_F(WindowLayoutTest, EveryControlHasTheLayoutsProperties)
         EXPECT_EQ(shown.hint, want.showsHint ? want.hint : "");
         EXPECT_EQ(control->Color(), want.color);
         EXPECT_EQ(shown.background, Drawn(want.color));
-        EXPECT_EQ(control->Font().Name, "Comic Sans MS");
+        EXPECT_EQ(control->Font().Name, facts::face);
         EXPECT_EQ(control->Font().Height, -want.fontPixels);
         EXPECT_EQ(control->Font().Color, clWindowText);
         // An empty box draws no text: the cells' font is checked with the
@@ -171,9 +171,9 @@ TEST_F(WindowLayoutTest, TabOrderRunsThroughTheControlsInTheirOrder)
 
 TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
 {
-    EXPECT_EQ(fm->Caption(), "TROMPILA");
+    EXPECT_EQ(fm->Caption(), facts::title);
     const ShownWindow shown = Shown(*fm);
-    EXPECT_EQ(shown.title, "TROMPILA");
+    EXPECT_EQ(shown.title, facts::title);
     const facts::Place& place = facts::window;
     EXPECT_EQ(fm->Left(), place.left);
     EXPECT_EQ(fm->Top(), place.top);
@@ -191,7 +191,7 @@ TEST_F(WindowLayoutTest, TheWindowHasItsOwnProperties)
     }
     EXPECT_EQ(fm->Color(), clBtnFace);
     EXPECT_EQ(shown.background, Drawn(clBtnFace));
-    EXPECT_EQ(fm->Font(), (TFont{"Comic Sans MS", -facts::fontPixels::window, clWindowText}));
+    EXPECT_EQ(fm->Font(), (TFont{facts::face, -facts::fontPixels::window, clWindowText}));
     EXPECT_FALSE(fm->HorzScrollBarVisible());
     EXPECT_FALSE(fm->ShowHint());
     EXPECT_TRUE(fm->Visible());

@@ -48,7 +48,7 @@ describe('in Firefox', () => {
 
       // And one with the keyboard alone, as a pupil without a mouse plays.
       await tab.reload();
-      await tab.waitForSelector('::-p-xpath(//button[normalize-space(.)="Quitter"])', { visible: true });
+      await tab.waitForSelector(`::-p-xpath(//button[normalize-space(.)="${facts.captions.quit}"])`, { visible: true });
       const press = async (key) => {
         if (key === 'Space')
           return tab.keyboard.press(' ');  // puppeteer's name for the key

@@ -13,7 +13,7 @@
 // games, written once here.
 import { settledFocus, solveWithKeys } from './keys.mjs';
 import {
-  bravo, cellWidth, colors, correction, facts, layoutPoint, markSquare, ruleOf, swatchWords, wordFor,
+  bravo, cellWidth, colors, correction, facts, instructionStart, layoutPoint, markSquare, ruleOf, swatchWords, wordFor,
 } from './program.mjs';
 import { assertInstructionWhole, decodePng, instructionOnScreen, markShown } from './screen.mjs';
 
@@ -41,21 +41,21 @@ function programRunning(page) {
 // What the window shows: the instruction, each cell's number, name and
 // place (upper row first), and the swatches' places by their color words.
 export function windowShown(page) {
-  return page.evaluate(() => {
+  return page.evaluate((instructionStart) => {
     const place = (element) => {
       const box = element.getBoundingClientRect();
       return { x: box.x + box.width / 2, y: box.y + box.height / 2,
         box: { x: box.x, y: box.y, width: box.width, height: box.height } };
     };
     const instruction = [...document.querySelectorAll('.window div.label')].map((label) => label.textContent)
-      .find((text) => text.startsWith('Coloriez en ')) || '';
+      .find((text) => text.startsWith(instructionStart)) || '';
     const fields = [...document.querySelectorAll('.window button.field')];
     const cells = fields.filter((cell) => cell.getAttribute('role') !== 'radio')
       .map((cell) => ({ number: Number(cell.textContent), label: cell.getAttribute('aria-label'), ...place(cell) }));
     const swatches = Object.fromEntries(fields.filter((swatch) => swatch.getAttribute('role') === 'radio')
       .map((swatch) => [swatch.getAttribute('aria-label'), place(swatch)]));
     return { instruction, cells, swatches };
-  });
+  }, instructionStart);
 }
 
 // Clicks the visible button showing this caption.
@@ -106,14 +106,14 @@ export async function marksShown(page, cells, words) {
 export async function playWithMouse(page, assert) {
   await programRunning(page);
   await clickButton(page, facts.captions.newList);
-  await waitFor(page, () => [...document.querySelectorAll('.window div.label')]
-    .some((label) => label.textContent.startsWith('Coloriez en ')), 'the instruction');
+  await waitFor(page, (start) => [...document.querySelectorAll('.window div.label')]
+    .some((label) => label.textContent.startsWith(start)), 'the instruction', instructionStart);
   let { instruction, cells, swatches } = await windowShown(page);
   const rule = ruleOf(instruction);
   assert.ok(rule, `an instruction: ${instruction}`);
   assert.deepEqual(Object.keys(swatches).sort(), [...swatchWords].sort());
   assert.equal(cells.length, 10);
-  assert.ok(cells.every((cell) => cell.number >= 11 && cell.number <= 9999), 'ten numbers');
+  assert.ok(cells.every((cell) => cell.number >= facts.numbers.least && cell.number <= facts.numbers.most), 'ten numbers');
   // The instruction, read from the screen, whole to its full stop.
   assertInstructionWhole(assert, await instructionOnScreen(page, decodePng(await page.screenshot())));
 

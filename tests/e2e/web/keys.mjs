@@ -80,7 +80,7 @@ export async function solveWithKeys(tab, press) {
   const { rule, numbers } = await exercise(tab);
   const words = numbers.map((number) => wordFor(rule, number));
   for (const [index, word] of words.entries()) {
-    if (word === 'blanc') continue;
+    if (word === facts.unpainted) continue;
     await goTo(tab, press, (name) => name === word);
     await pressIt();
     await goTo(tab, press, (name) => name.startsWith(`${numbers[index]}, `));

@@ -21,6 +21,8 @@ export const facts = JSON.parse(readFileSync(new URL('../../facts/facts.json', i
 export const colors = Object.fromEntries(facts.swatches.map((swatch) => [swatch.word, swatch.rgb]));
 export const swatchWords = facts.swatches.map((swatch) => swatch.word);
 export const { correction, bravo } = facts;
+// How the instruction begins, whatever its rule: "Coloriez en ".
+export const instructionStart = facts.instruction.slice(0, facts.instruction.indexOf('{'));
 
 // The instruction's sentence as a regular expression's source, its words
 // and divisors taken by name.
@@ -85,8 +87,8 @@ export async function withPage(options, test) {
 // the instruction states.
 export async function shown(tab) {
   const instruction = (await tab.locator('.window div.label').allTextContents())
-    .find((text) => text.startsWith('Coloriez en ')) || '';
-  const cells = tab.getByRole('button', { name: /^(\d+|case vide), / });
+    .find((text) => text.startsWith(instructionStart)) || '';
+  const cells = tab.getByRole('button', { name: new RegExp(`^(\\d+|${facts.emptyCell}), `) });
   const numbers = (await cells.evaluateAll((boxes) => boxes.map((box) => box.textContent))).map(Number);
   return { instruction, numbers, rule: ruleOf(instruction), cells };
 }
@@ -94,7 +96,7 @@ export async function shown(tab) {
 // The color word a number takes under a rule.
 export function wordFor(rule, number) {
   const first = number % rule.divisor1 === 0, second = number % rule.divisor2 === 0;
-  return first && second ? rule.wordBoth : first ? rule.word1 : second ? rule.word2 : 'blanc';
+  return first && second ? rule.wordBoth : first ? rule.word1 : second ? rule.word2 : facts.unpainted;
 }
 
 export async function newExercise(tab) {

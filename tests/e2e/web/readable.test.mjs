@@ -57,7 +57,7 @@ for (const dark of [false, true]) {
       const { numbers } = await newExercise(tab);
       const words = [...swatchWords, ...swatchWords.slice(0, 4)];
       for (const [cell, word] of words.entries())
-        if (word !== 'blanc') await paint(tab, cell, word);
+        if (word !== facts.unpainted) await paint(tab, cell, word);
       await tab.mouse.move(790, 410);
       assert.deepEqual(await cellColors(tab), words.map((word) => colors[word]), 'each cell shows its paint');
       const picture = decodePng(await tab.screenshot());
@@ -66,7 +66,7 @@ for (const dark of [false, true]) {
         const spot = layoutPoint(box, swatchWidth, facts.paintSpots.swatch);
         const c = picture.at(Math.round(spot.x), Math.round(spot.y));
         assert.deepEqual([c.r, c.g, c.b], colors[word], `the ${word} swatch shows its color`);
-        assert.equal(markShown(picture, markSquare(box, swatchWidth, facts.marks.swatch), colors[word]), word !== 'blanc',
+        assert.equal(markShown(picture, markSquare(box, swatchWidth, facts.marks.swatch), colors[word]), word !== facts.unpainted,
           `the ${word} swatch shows its mark`);
       }
       const cells = await (await shown(tab)).cells.all();
@@ -77,7 +77,7 @@ for (const dark of [false, true]) {
           height: Math.round(r.height - 6) };
         const digits = closestReading(picture, inside, String(numbers[i]), '0123456789');
         assert.ok(distance(digits, String(numbers[i])) <= 1, `cell ${i + 1}, ${words[i]}, reads "${digits}", not ${numbers[i]}`);
-        assert.equal(markShown(picture, mark, colors[words[i]]), words[i] !== 'blanc', `cell ${i + 1}, ${words[i]}, shows its mark`);
+        assert.equal(markShown(picture, mark, colors[words[i]]), words[i] !== facts.unpainted, `cell ${i + 1}, ${words[i]}, shows its mark`);
       }
     }));
   });

@@ -9,6 +9,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 
+import { instructionStart } from './program.mjs';
+
 // A PNG as the browser writes one: 8 bits, RGB or RGBA, not interlaced.
 export function decodePng(buffer) {
   let offset = 8;
@@ -204,9 +206,9 @@ export function inkCount(picture, box, background) {
 // stop at the end of a line; the full stop is checked by ink instead:
 // pixels drawn where the page lays the stop out, and none past the line.
 export async function instructionOnScreen(tab, picture) {
-  const place = await tab.evaluate(() => {
+  const place = await tab.evaluate((start) => {
     const label = [...document.querySelectorAll('.window div.label')]
-      .find((element) => element.textContent.startsWith('Coloriez en '));
+      .find((element) => element.textContent.startsWith(start));
     const text = label.firstChild;
     const range = document.createRange();
     range.setStart(text, text.length - 1);
@@ -214,7 +216,7 @@ export async function instructionOnScreen(tab, picture) {
     const box = (r) => ({ x: r.x, y: r.y, width: r.width, height: r.height });
     return { text: label.textContent, line: box(label.getBoundingClientRect()),
       stop: box(range.getBoundingClientRect()), scale: window.devicePixelRatio };
-  });
+  }, instructionStart);
   const pixels = (r) => ({ x: Math.floor(r.x * place.scale), y: Math.floor(r.y * place.scale),
     width: Math.ceil(r.width * place.scale), height: Math.ceil(r.height * place.scale) });
   const line = pixels(place.line), stop = pixels(place.stop);

@@ -11,7 +11,9 @@
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
-import { bravo, browserStarted, closeBrowser, colors, facts, pageUrl, shown, wordFor } from './program.mjs';
+import {
+  bravo, browserStarted, closeBrowser, colors, facts, instructionStart, pageUrl, shown, swatchWords, wordFor,
+} from './program.mjs';
 import { decodePng } from './screen.mjs';
 
 after(closeBrowser);
@@ -57,7 +59,7 @@ const round = (n) => Math.round(n * 100) / 100;
 // The controls the window shows, each by its id, with its box on the
 // screen, and the stage's visible box and scrolling.
 function layout(tab) {
-  return tab.evaluate(() => {
+  return tab.evaluate((instructionStart) => {
     const box = (r) => ({ x: r.x, y: r.y, width: r.width, height: r.height });
     const stage = document.getElementById('stage');
     const controls = [...document.querySelectorAll('.window input.control, .window button.control')]
@@ -66,7 +68,7 @@ function layout(tab) {
         box: box(element.getBoundingClientRect()) }));
     const turn = document.getElementById('turn');
     const instruction = [...document.querySelectorAll('.window div.control')]
-      .find((label) => label.textContent.startsWith('Coloriez en '));
+      .find((label) => label.textContent.startsWith(instructionStart));
     return { controls, window: box(document.querySelector('.window').getBoundingClientRect()),
       instruction: instruction ? box(instruction.getBoundingClientRect()) : null,
       face: getComputedStyle(document.querySelector('.window div.control')).fontFamily,
@@ -75,7 +77,7 @@ function layout(tab) {
       page: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
       turn: turn.hidden ? null : { text: turn.textContent, box: box(turn.getBoundingClientRect()),
         face: getComputedStyle(turn).fontFamily } };
-  });
+  }, instructionStart);
 }
 
 // A finger put down at a point and drawn across the screen by a distance.
@@ -157,7 +159,7 @@ for (const screen of screens) {
           seen.window.y + seen.window.height <= screen.viewport.height, 'the window lies inside the screen');
       }
       if (screen.turn) {
-        assert.match(seen.turn?.text || '', /^Tournez l'appareil/, 'a phone held upright is asked to be turned');
+        assert.equal(seen.turn?.text, facts.turnRequest, 'a phone held upright is asked to be turned');
         assert.ok(seen.turn.box.y + seen.turn.box.height <= seen.stage.y, 'the request lies above the window');
         assert.equal(seen.turn.face, seen.face, 'the request is written in the window\'s face');
         // The window's beginning is in view: its first button, the start of
@@ -252,7 +254,7 @@ describe('a painted cell', () => {
     await tab.getByRole('button', { name: facts.captions.check }).waitFor();
     const { cells } = await shown(tab);
     const cell = cells.nth(2);
-    await tapOn(tab.getByRole('radio', { name: 'jaune', exact: true }));
+    await tapOn(tab.getByRole('radio', { name: swatchWords[2], exact: true }));
     await tapOn(cell);
     const settle = () => tab.waitForTimeout(150);
     await settle();

@@ -72,7 +72,7 @@ describe('the page in an older browser', () => {
       const { numbers, rule } = await newExercise(program.tab);
       assert.equal(numbers.length, 10, 'a list of ten numbers');
       assert.ok(rule !== null, 'and its instruction');
-      const word = wordFor(rule, numbers[0]) === 'blanc' ? facts.swatches[0].word : wordFor(rule, numbers[0]);
+      const word = wordFor(rule, numbers[0]) === facts.unpainted ? facts.swatches[0].word : wordFor(rule, numbers[0]);
       await paint(program.tab, 0, word);
       const { cells } = await shown(program.tab);
       assert.equal(await cells.nth(0).getAttribute('aria-label'), `${numbers[0]}, ${word}`, 'a cell painted');

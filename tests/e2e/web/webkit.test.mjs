@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { facts, pageUrl, serve, stopServing } from './program.mjs';
+import { facts, instructionStart, pageUrl, serve, stopServing } from './program.mjs';
 import { focusedName } from './keys.mjs';
 import { clickButton, playWithKeys, playWithMouse, waitFor, windowShown } from './games.mjs';
 import { contrast, decodePng } from './screen.mjs';
@@ -91,8 +91,8 @@ describe('in WebKit', () => {
         await waitFor(tab, (quit) => [...document.querySelectorAll('button')].some((b) => b.textContent === quit),
           'the window, from the kept copy', facts.captions.quit);
         await clickButton(tab, facts.captions.newList);
-        await waitFor(tab, () => [...document.querySelectorAll('.window div.label')]
-          .some((label) => label.textContent.startsWith('Coloriez en ')), 'a new list');
+        await waitFor(tab, (start) => [...document.querySelectorAll('.window div.label')]
+          .some((label) => label.textContent.startsWith(start)), 'a new list', instructionStart);
         const { cells } = await windowShown(tab);
         assert.equal(cells.length, 10);
         assert.ok(cells.every((cell) => cell.number >= 11), 'ten numbers, offline');

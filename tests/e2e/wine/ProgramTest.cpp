@@ -239,13 +239,13 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         EXPECT_EQ(h.state & readOnlyState, 0) << "not read-only text";
         EXPECT_EQ(h.value, "") << "its number is its name already";
         EXPECT_EQ(h.description, Instruction()) << "what \"where am I\" reads again";
-        EXPECT_EQ(h.action, "Colorier");
+        EXPECT_EQ(h.action, facts::actions::cell);
     }
     const auto swatches = Windows().Swatches();
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         EXPECT_EQ(heard[swatches[i].handle].name, swatchWords[i]);
         EXPECT_EQ(heard[swatches[i].handle].role, radioButtonRole);
-        EXPECT_EQ(heard[swatches[i].handle].action, "Choisir");
+        EXPECT_EQ(heard[swatches[i].handle].action, facts::actions::swatch);
     }
     const auto group = std::find_if(heard.begin(), heard.end(), [](const auto& entry) {
         return entry.second.role == groupingRole && entry.second.name == facts::paletteGroup;
@@ -274,7 +274,7 @@ TEST_F(WindowsProgramTest, AScreenReaderHearsEachCellsNumberAndColorAndEveryChan
         const WindowsProgram::Heard& button = heard[Windows().Control("Button", caption)->handle];
         EXPECT_EQ(button.name, caption);
         EXPECT_EQ(button.role, pushButtonRole);
-        EXPECT_EQ(button.action, "Appuyer");
+        EXPECT_EQ(button.action, facts::actions::button);
     }
 
     const std::string choice = Windows().Control("Static", facts::noChoice)->handle;  // the selection label
