@@ -6,6 +6,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 TControl::TControl(TForm& owner, vcl::ControlKind kind)
     : owner_(owner), color_(owner.Color()), kind_(kind), peer_(owner.Peer().NewControl(*this, kind))
@@ -55,8 +56,16 @@ void TControl::SetShowHint(bool show)
 
 bool TControl::ShowHint() const { return parentShowHint_ ? owner_.ShowHint() : showHint_; }
 
-// A hint that must not pop up is simply not given to the window system.
-void TControl::UpdateToolTip() { peer_->SetToolTip(ShowHint() ? hint_ : String()); }
+// A hint that must not pop up is simply not given to the window system,
+// which is told a tip only when it changes (a control starts with none).
+void TControl::UpdateToolTip()
+{
+    String tip = ShowHint() ? hint_ : String();
+    if (tip == toolTip_)
+        return;
+    toolTip_ = std::move(tip);
+    peer_->SetToolTip(toolTip_);
+}
 
 void TControl::SetCursor(TCursor cursor)
 {

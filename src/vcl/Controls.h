@@ -151,6 +151,7 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     String hint_;
+    String toolTip_;  // the hint the peer shows, "" for none
     bool showHint_ = false;
     bool parentShowHint_ = true;
     TCursor cursor_ = TCursor::crDefault;
