@@ -567,22 +567,38 @@ var TrompilaPage = (function () {
   // does to it meanwhile is queued as ever. The program then makes the
   // same calls over again: one the page has made already is passed over
   // (made with other arguments, such as a label's size measured in the
-  // page's fonts, it is made), a question is answered as ever, and where
-  // the program goes another way the elements it has not taken over go,
-  // and the page follows the program alone.
+  // page's fonts, it is made), a question is answered as ever. Where the
+  // program goes another way, or waits for the user having made less, the
+  // page follows the program alone (followAlone).
   var QUESTIONS = ['measure', 'text', 'hasFocus', 'nextEvent', 'waitForEvent', 'pending', 'setFitting',
     'startTimer', 'wake', 'install', 'due', 'pause'];
-  var firstState = null, stateAt = 0;
+  var firstState = null, stateAt = 0, taken = [];
   // (a message to the page's own port, made when the program first
   // pauses: the next turn, with no timer's least delay; the program waits
   // on one stack, so one pause at most is ever pending)
   var SLICE_MS = 8, sliceStart = 0, resumeProgram = null, turns = null;
+  // The window the record made goes whole, and the program's own calls so
+  // far (taken) make it anew, with the program's own ids: nothing of the
+  // record is left, whatever it did that the program did not. It happens
+  // within one turn of the page (the program gives the page no turn again
+  // before it waits for the user): one frame. A control the pupil has moved
+  // the focus to meanwhile keeps it.
   function followAlone() {
     if (firstState === null) return;
-    firstState.slice(stateAt).forEach(function (call) {
-      if (call.made) made.remove(call.made);
-    });
+    var focused = document.activeElement !== null ? document.activeElement.id : '';
     firstState = null;
+    hideTip();
+    elements.forEach(function (element) {
+      if (element !== null && element.parentNode !== null) element.parentNode.removeChild(element);
+    });
+    elements = [null];
+    var calls = taken;
+    taken = [];
+    calls.forEach(function (call) { made[call[0]].apply(page, call[1]); });
+    requestAnimationFrame(function () {
+      var element = focused === '' ? null : document.getElementById(focused);
+      if (element !== null && element.closest('.window') !== null) element.focus({preventScroll: true});
+    });
   }
   var made = {};
   Object.keys(page).forEach(function (method) {
@@ -598,8 +614,10 @@ var TrompilaPage = (function () {
       var call = firstState[stateAt], again = call !== undefined && call[0] === method;
       var same = again && JSON.stringify(call[1]) === JSON.stringify(args);
       if (again && (same || !call.made)) {
+        taken.push([method, args]);
         if (++stateAt === firstState.length) {
           firstState = null;
+          taken = [];
           performance.mark('trompila-running');
         }
         return same ? call.made : made[method].apply(page, args);

@@ -231,6 +231,54 @@ describe('the window shown as the page loads', () => {
     assert.deepEqual(made.firstState, made.programAlone);
   });
 
+  // Where the record differs from what the program does (a page built
+  // with another program's record), the window is the program's own once
+  // the program first waits for the user: nothing the record did is left.
+  // Each record is the page's own, changed as the page loads (a change of
+  // none: no record at all, the program alone).
+  const records = [
+    {
+      holds: 'a text the program never gives',
+      change: `(calls) => {
+        const at = calls.findIndex(([method]) => method === 'setText');
+        return [...calls.slice(0, at + 1), ['setText', [calls[at][1][0], 'planted']], ...calls.slice(at + 1)];
+      }`,
+    },
+    {
+      holds: 'a control more than the program makes',
+      change: `(calls) => [...calls, ['newControl', calls.find(([method]) => method === 'newControl')[1]]]`,
+    },
+  ];
+  // (the program's first wait marked as programWaits)
+  const withRecord = (change) => `
+    const change = ${change};
+    let record, page;
+    Object.defineProperty(window, 'TrompilaFirstState',
+      { get: () => record, set: (calls) => { record = change(calls); }, configurable: false });
+    Object.defineProperty(window, 'TrompilaPage', {
+      get: () => page,
+      set: (made) => {
+        page = made;
+        const wait = made.waitForEvent;
+        made.waitForEvent = (...args) => { window.programWaits = true; return wait(...args); };
+      },
+      configurable: false,
+    });`;
+  for (const { holds, change } of records) {
+    it(`is the program's own window where the record holds ${holds}`, async () => {
+      const windows = {};
+      for (const [name, script] of [['record', withRecord(change)], ['alone', withRecord('() => undefined')]]) {
+        await withPage({ before: { content: script } }, async (tab) => {
+          await tab.waitForFunction(() => window.programWaits === true);
+          windows[name] = await windowAsMade(tab);
+        });
+      }
+      assert.ok(windows.alone.window.includes(facts.captions.quit), 'the window is there');
+      assert.doesNotMatch(windows.record.window, /planted/, 'nothing of the record is left');
+      assert.deepEqual(windows.record, windows.alone);
+    });
+  }
+
   // The program held at the first turn it gives the page as it takes the
   // window over (then let on: resumeProgram).
   const heldAtFirstTurn = async (tab) => {
