@@ -630,13 +630,18 @@ var TrompilaPage = (function () {
   // anyway: given now, it would have the page laid out once more, before
   // its fonts are in)
   page.madeFirstState = function () { return stateAt > 0 || firstState !== null; };
+  // An element the record made under another id than the program was given
+  // as it was recorded (a record and a page out of step) leaves nothing of
+  // the record: the program makes the window alone.
   page.makeFirstState = function (calls) {
-    calls.forEach(function (call) {
-      if (call[0] === 'focus') requestAnimationFrame(function () { made.focus.apply(page, call[1]); });
-      else call.made = made[call[0]].apply(page, call[1]);
+    var inStep = calls.every(function (call) {
+      if (call[0] !== 'focus') call.made = made[call[0]].apply(page, call[1]);
+      else requestAnimationFrame(function () { if (elements[call[1][0]]) made.focus.apply(page, call[1]); });
+      return call.length < 3 || call.made === call[2];
     });
     firstState = calls.length > 0 ? calls : null;
     stateAt = 0;
+    if (!inStep) followAlone();
   };
   return page;
 })();

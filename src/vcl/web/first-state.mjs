@@ -26,9 +26,11 @@ if (!programPath || !outputPath) {
 const calls = [];
 let elements = 0, finished = false;
 const LEAST_WIDTH_PER_PIXEL = 0.45, LINE_PER_PIXEL = 1.15;
+// An element's call carries the id the program was given, which the page
+// checks against its own as it makes the record.
 const made = (method) => (...args) => {
-  calls.push([method, args]);
-  return ++elements;
+  calls.push([method, args, ++elements]);
+  return elements;
 };
 const asked = {
   newWindow: made('newWindow'),

@@ -245,6 +245,13 @@ describe('the window shown as the page loads', () => {
       }`,
     },
     {
+      holds: 'ids out of step with the page\'s (a recorder that numbers from 2)',
+      change: `(calls) => calls.map(([method, args, id]) => {
+        const shifted = typeof args[0] === 'number' ? [args[0] + 1, ...args.slice(1)] : args;
+        return id === undefined ? [method, shifted] : [method, shifted, id + 1];
+      })`,
+    },
+    {
       holds: 'a control more than the program makes',
       change: `(calls) => [...calls, ['newControl', calls.find(([method]) => method === 'newControl')[1]]]`,
     },
