@@ -507,7 +507,6 @@ var TrompilaPage = (function () {
       if (queue.length > 0) return Promise.resolve();
       return new Promise(function (resolve) { wakeProgram = resolve; });
     },
-    pending: function () { return queue.length; },
 
     // The program takes its first state over (below) in slices of at most
     // about SLICE_MS, with the page's turn between them: the window shows
@@ -570,8 +569,8 @@ var TrompilaPage = (function () {
   // page's fonts, it is made), a question is answered as ever. Where the
   // program goes another way, or waits for the user having made less, the
   // page follows the program alone (followAlone).
-  var QUESTIONS = ['measure', 'text', 'hasFocus', 'nextEvent', 'waitForEvent', 'pending', 'setFitting',
-    'startTimer', 'wake', 'install', 'due', 'pause'];
+  // (what asks, and the page's own calls, are never compared: Protocol.h)
+  var UNCOMPARED = Object.keys(TrompilaProtocol.PageAsks).concat(Object.keys(TrompilaProtocol.PageOwn));
   var firstState = null, stateAt = 0, taken = [];
   // (a message to the page's own port, made when the program first
   // pauses: the next turn, with no timer's least delay; the program waits
@@ -602,7 +601,7 @@ var TrompilaPage = (function () {
   }
   var made = {};
   Object.keys(page).forEach(function (method) {
-    if (typeof page[method] !== 'function' || QUESTIONS.indexOf(method) >= 0) return;
+    if (typeof page[method] !== 'function' || UNCOMPARED.indexOf(method) >= 0) return;
     made[method] = page[method];
     page[method] = function () {
       var args = Array.prototype.slice.call(arguments);

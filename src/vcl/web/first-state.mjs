@@ -2,7 +2,8 @@
 // first-state.mjs PROGRAM OUTPUT: what a program built for the browser
 // tells its page (TrompilaPage, Page.js) from its start until it first
 // waits for the user, recorded under node with no page at all, as JSON:
-// one [method, arguments] a call. make-page.py writes it into the page,
+// one [method, arguments] a call (an element's with the id it was
+// given). make-page.py writes it into the page,
 // whose script makes the window from it as the page loads, before the
 // program has even been compiled; the program then finds its window made
 // (Page.js, "the first state").
@@ -40,16 +41,32 @@ const asked = {
   text: () => '',
   hasFocus: () => false,
   nextEvent: () => 0,
-  pending: () => 0,
   due: () => false,
+  pause: () => Promise.resolve(),
   waitForEvent: () => {
     finish(0);
     return new Promise(() => {});
   },
 };
-// Calls that have the page do something later, or ask it something: never
-// part of the first state.
-const unrecorded = new Set(['startTimer', 'wake', 'failure', 'ended', 'showBox', 'closeWindow', 'announce']);
+// The page's calls by kind (Protocol.h, as the program's script carries
+// them): what makes an element or asks is answered above, what draws is
+// recorded, and what acts later, or is the page's own, the program never
+// calls before it first waits.
+let kinds = null;
+function kindOf(method) {
+  if (kinds === null) {
+    const protocol = context.TrompilaProtocol;
+    kinds = new Map();
+    for (const kind of ['PageMakes', 'PageDraws', 'PageAsks', 'PageActs', 'PageOwn'])
+      for (const name of Object.keys(protocol[kind])) kinds.set(name, kind);
+    const unanswered = [...kinds].filter(([name, kind]) => ['PageMakes', 'PageAsks'].includes(kind) && !(name in asked));
+    if (unanswered.length > 0) {
+      console.error(`first-state.mjs: no answer to ${unanswered.map(([name]) => name).join(', ')}`);
+      finish(1);
+    }
+  }
+  return kinds.get(method);
+}
 
 function finish(status) {
   if (finished) return;
@@ -61,10 +78,12 @@ function finish(status) {
 const page = new Proxy({}, {
   get(target, method) {
     if (typeof method !== 'string') return undefined;
-    if (method in asked) return asked[method];
+    const kind = kindOf(method);
+    if (kind === 'PageMakes' || kind === 'PageAsks') return asked[method];
     return (...args) => {
-      if (unrecorded.has(method)) {
-        console.error(`first-state.mjs: the program called ${method} before it waited for the user`);
+      if (kind !== 'PageDraws') {
+        console.error(`first-state.mjs: the program called ${method}${kind === undefined
+          ? ', which is no page call of Protocol.h' : ' before it waited for the user'}`);
         finish(1);
       }
       calls.push([method, args]);

@@ -24,6 +24,18 @@ describe('the page is the window', () => {
   // What the window shows, how the mouse paints, corrects and solves, the
   // hints: the scenarios every program shares (tests/e2e/Scenarios.cpp,
   // run on this page in Chromium's window through web/Program.cpp).
+  // The page's calls are listed once, by kind, with the numbers it shares
+  // with the program (Protocol.h): the page has each, and no other but
+  // the two that make and tell its first state.
+  it('has every call of the program\'s table of page calls, and no other', () => withPage({}, async (tab) => {
+    const { calls, table } = await tab.evaluate(() => ({
+      calls: Object.keys(TrompilaPage).filter((name) => typeof TrompilaPage[name] === 'function').sort(),
+      table: Object.keys(TrompilaProtocol).filter((kind) => kind.startsWith('Page'))
+        .flatMap((kind) => Object.keys(TrompilaProtocol[kind])).concat(['madeFirstState', 'makeFirstState']).sort(),
+    }));
+    assert.deepEqual(calls, table);
+  }));
+
   it('carries the program\'s icon', () => withPage({}, async (tab) => {
     const icon = await tab.locator('link[rel=icon]').getAttribute('href');
     assert.match(icon, /^data:image\/png;base64,/, "the program's icon is the page's");
