@@ -9,6 +9,7 @@
 #include "ui/Painting.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,8 @@ using facts::correctionHeading;
 // A swatch's color as a screen reader names it; "" for a color of none.
 std::string WordOf(TColor color)
 {
-    for (const facts::Swatch& swatch : facts::swatches)
-        if (ColorOf(swatch) == color)
-            return swatch.word;
-    return "";
+    const std::optional<std::size_t> swatch = SwatchShowing(color);
+    return swatch ? facts::swatches[*swatch].word : "";
 }
 
 class AccessibilityTest : public WindowTest {};
@@ -196,9 +195,8 @@ TEST_F(AccessibilityTest, TheCorrectionIsSaidBrieflyAndBravoAlone)
     // Painted as the correction shows it, the next list is right.
     ClickOn(fm->debut);
     for (TEdit* cell : numberCells) {
-        for (std::size_t i = 0; i < facts::swatches.size(); ++i)
-            if (ColorOf(facts::swatches[i]) == ExpectedColor(cell->Tag()))
-                ClickOn(fm->*palette[i].swatch);
+        if (const std::optional<std::size_t> swatch = SwatchShowing(ExpectedColor(cell->Tag())))
+            ClickOn(fm->*palette[*swatch].swatch);
         ClickOn(cell);
     }
     TakeAnnouncements(*fm);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 
 static_assert(std::size(palette) == facts::swatches.size(), "one fact for each swatch of the palette");
 
@@ -26,4 +27,14 @@ inline const facts::Swatch& FactsOf(TColorCode code)
     while (at + 1 < std::size(palette) && palette[at].code != code)
         ++at;
     return facts::swatches[at];
+}
+
+// Which swatch, of the facts and of the palette alike, shows a color; none
+// for a color of no swatch.
+inline std::optional<std::size_t> SwatchShowing(TColor color)
+{
+    for (std::size_t at = 0; at < facts::swatches.size(); ++at)
+        if (ColorOf(facts::swatches[at]) == color)
+            return at;
+    return std::nullopt;
 }

@@ -2,11 +2,10 @@
 // first-state.mjs PROGRAM OUTPUT: what a program built for the browser
 // tells its page (TrompilaPage, Page.js) from its start until it first
 // waits for the user, recorded under node with no page at all, as JSON:
-// one [method, arguments] a call (an element's with the id it was
-// given). make-page.py writes it into the page,
-// whose script makes the window from it as the page loads, before the
-// program has even been compiled; the program then finds its window made
-// (Page.js, "the first state").
+// one [method, arguments] a call, an element's with the id it was given.
+// make-page.py writes it into the page, whose script makes the window from
+// it as the page loads, before the program has even been compiled; the
+// program then finds its window made (Page.js, "the first state").
 //
 // What the program asks of the page is answered as a page that has just
 // loaded would answer it, and left out of the record, but for the making
