@@ -12,18 +12,18 @@ namespace vcl::web {
 
 namespace {
 
-// The platform's own texts, in the languages it has them in.
+// The platform's own texts, in the languages it has them in: the page's
+// box's button, the line left when the program has ended, and the request
+// to turn a device held upright.
 struct PlatformTexts {
     const char* language;
-    dom::PageTexts texts;
+    const char *ok, *ended, *turn;
 };
 const PlatformTexts platformTexts[] = {
-    {"en",
-     {"OK", "The program has ended. Reload the page to start it again.",
-      "Turn the device on its side to see the whole window."}},
-    {"fr",
-     {"OK", "Le programme est terminé. Rechargez la page pour le relancer.",
-      "Tournez l'appareil sur le côté pour voir toute la fenêtre."}},
+    {"en", "OK", "The program has ended. Reload the page to start it again.",
+     "Turn the device on its side to see the whole window."},
+    {"fr", "OK", "Le programme est terminé. Rechargez la page pour le relancer.",
+     "Tournez l'appareil sur le côté pour voir toute la fenêtre."},
 };
 
 // Everything the implementation keeps, in one place: who stands behind
@@ -47,7 +47,7 @@ public:
         state.standIns = settings.fontSubstitutes;
         for (const PlatformTexts& language : platformTexts)
             if (settings.language == language.language)
-                dom::SetTexts(language.texts);
+                dom::SetTexts(language.ok, language.ended, language.turn);
     }
     // The program ends with its application object.
     ~WebApplicationPeer() override { dom::Ended(); }

@@ -419,6 +419,7 @@ var TrompilaPage = (function () {
       fit();
     },
     setWindowColor: function (id, color) { elements[id].style.backgroundColor = color; },
+    file: function () { return decodeURIComponent(location.pathname.split('/').pop()) || 'index.html'; },
 
     // Said politely by screen readers: the last text of one turn of the
     // program (a new list's instruction, not the choice it set back), in
@@ -569,7 +570,7 @@ var TrompilaPage = (function () {
   // page's fonts, it is made), a question is answered as ever. Where the
   // program goes another way, or waits for the user having made less, the
   // page follows the program alone (followAlone).
-  // (what asks, and the page's own calls, are never compared: Protocol.h)
+  // (what asks, and the page's own calls, are never compared: page-calls.txt)
   var UNCOMPARED = Object.keys(TrompilaProtocol.PageAsks).concat(Object.keys(TrompilaProtocol.PageOwn));
   var firstState = null, stateAt = 0, taken = [];
   // (a message to the page's own port, made when the program first

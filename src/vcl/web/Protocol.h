@@ -3,7 +3,8 @@
 // besides the layer's control kinds and accessible roles (vcl/Peers.h):
 // the kinds of event, and how an event and its element travel as one
 // integer. Written once, here: make-protocol.py writes these enumerations
-// out for the page's script as TrompilaProtocol.
+// out for the page's script as TrompilaProtocol, with the kinds of the
+// page's calls (page-calls.txt).
 #pragma once
 
 namespace vcl::dom {
@@ -25,43 +26,5 @@ enum class EventKind {
 // An event reaches the program as kind * eventKindUnit + its element's (or
 // timer's) number.
 constexpr int eventKindUnit = 1 << 20;
-
-// The page's calls (TrompilaPage's, made from Dom.cpp), each named once by
-// what it does, for the page and for the recorder of its first state
-// (first-state.mjs): a call that makes an element, answered with its id;
-// one that draws, recorded in the first state and compared with it as the
-// program takes the window over; one that asks, answered at once and never
-// recorded; one that has the page act later, which the program never makes
-// before it first waits for the user; and the page's own, made by the page
-// itself or by tests, never by the program.
-enum class PageMakes { newWindow, newControl };
-enum class PageDraws {
-    setTexts,
-    setTitle,
-    setWindowColor,
-    setWindowSize,
-    showWindow,
-    remove,
-    place,
-    setText,
-    setFont,
-    setColors,
-    setReadOnly,
-    setArrowCursor,
-    setHint,
-    setName,
-    setDescription,
-    setTabStop,
-    setRole,
-    setChecked,
-    setGroup,
-    arrange,
-    focus,
-    setMark,
-    setVisible
-};
-enum class PageAsks { measure, text, hasFocus, nextEvent, waitForEvent, due, pause };
-enum class PageActs { startTimer, wake, failure, ended, showBox, closeWindow, announce };
-enum class PageOwn { install, setFitting };
 
 }  // namespace vcl::dom

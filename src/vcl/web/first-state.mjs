@@ -39,6 +39,7 @@ const asked = {
     Math.ceil(pixels * LINE_PER_PIXEL)],
   text: () => '',
   hasFocus: () => false,
+  file: () => decodeURIComponent(context.location.pathname.split('/').pop()) || 'index.html',
   nextEvent: () => 0,
   due: () => false,
   pause: () => Promise.resolve(),
@@ -47,7 +48,7 @@ const asked = {
     return new Promise(() => {});
   },
 };
-// The page's calls by kind (Protocol.h, as the program's script carries
+// The page's calls by kind (page-calls.txt, as the program's script carries
 // them): what makes an element or asks is answered above, what draws is
 // recorded, and what acts later, or is the page's own, the program never
 // calls before it first waits.
@@ -82,7 +83,7 @@ const page = new Proxy({}, {
     return (...args) => {
       if (kind !== 'PageDraws') {
         console.error(`first-state.mjs: the program called ${method}${kind === undefined
-          ? ', which is no page call of Protocol.h' : ' before it waited for the user'}`);
+          ? ', which is no call of page-calls.txt' : ' before it waited for the user'}`);
         finish(1);
       }
       calls.push([method, args]);

@@ -4,7 +4,7 @@
 from C++ headers and written for the page's script, so that each is
 written once.
 
-  make-protocol.py --output Protocol.js Peers.h Protocol.h
+  make-protocol.py --output Protocol.js Peers.h Protocol.h PageCalls.h
 
 Every `enum class` of the headers becomes an object of its names and
 values, every `constexpr int` a number, all under one global,

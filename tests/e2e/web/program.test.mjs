@@ -25,7 +25,7 @@ describe('the page is the window', () => {
   // hints: the scenarios every program shares (tests/e2e/Scenarios.cpp,
   // run on this page in Chromium's window through web/Program.cpp).
   // The page's calls are listed once, by kind, with the numbers it shares
-  // with the program (Protocol.h): the page has each, and no other but
+  // with the program (page-calls.txt): the page has each, and no other but
   // the two that make and tell its first state.
   it('has every call of the program\'s table of page calls, and no other', () => withPage({}, async (tab) => {
     const { calls, table } = await tab.evaluate(() => ({
