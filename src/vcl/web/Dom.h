@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page (Page.js) as the web implementation and its test driver call
+// The page (page/) as the web implementation and its test driver call
 // it: elements by number, and the queue of events. Each of the page's
 // calls is one function of PageCalls.h, written from page-calls.txt; what
 // is made of them is here.

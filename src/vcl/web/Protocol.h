@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The numbers that the program and its page (Page.js) pass each other,
+// The numbers that the program and its page (page/) pass each other,
 // besides the layer's control kinds and accessible roles (vcl/Peers.h):
 // the kinds of event, and how an event and its element travel as one
 // integer. Written once, here: make-protocol.py writes these enumerations

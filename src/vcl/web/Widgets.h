@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's elements behind the layer's objects, by their numbers in
-// Page.js: how tests of this implementation reach inside. The program's
-// code outside src/vcl/web never includes it.
+// The page's elements behind the layer's objects, by their numbers in the
+// page (page/): how tests of this implementation reach inside. The
+// program's code outside src/vcl/web never includes it.
 #pragma once
 
 #include "vcl/Controls.h"

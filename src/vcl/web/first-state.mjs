@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // first-state.mjs PROGRAM OUTPUT: what a program built for the browser
-// tells its page (TrompilaPage, Page.js) from its start until it first
+// tells its page (TrompilaPage, page/) from its start until it first
 // waits for the user, recorded under node with no page at all, as JSON:
 // one [method, arguments] a call, an element's with the id it was given.
 // make-page.py writes it into the page, whose script makes the window from
 // it as the page loads, before the program has even been compiled; the
-// program then finds its window made (Page.js, "the first state").
+// program then finds its window made (page/first-state.js).
 //
 // What the program asks of the page is answered as a page that has just
 // loaded would answer it, and left out of the record, but for the making
@@ -92,7 +92,7 @@ const page = new Proxy({}, {
 });
 
 // The program's script, run as a page runs it, but with no document: the
-// page's side of the layer (Page.js) then leaves the DOM alone, and the
+// page's side of the layer (page/) then leaves the DOM alone, and the
 // recording page above stands in for it once the script has run.
 const context = vm.createContext({
   console, setTimeout, clearTimeout, performance, TextDecoder, TextEncoder, WebAssembly, URL, atob, btoa, fetch,

@@ -72,7 +72,7 @@ def data_url(path, kind):
 # Emscripten's script carries the program's WebAssembly as a data: address
 # in base64, which compression can barely shrink: the page carries it
 # compressed (zlib's format) instead, in base64 in TrompilaWasm, which the
-# page's script inflates (Page.js); the runtime's own address is left
+# page's script inflates (page/start.js); the runtime's own address is left
 # empty, since the page compiles the program itself. About a third of the
 # page's size, compressed or not.
 WASM_DATA = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)")

@@ -278,8 +278,12 @@ describe('the window shown as the page loads', () => {
       get: () => page,
       set: (made) => {
         page = made;
-        const wait = made.waitForEvent;
-        made.waitForEvent = (...args) => { window.programWaits = true; return wait(...args); };
+        let wait;
+        Object.defineProperty(made, 'waitForEvent', {
+          get: () => (...args) => { window.programWaits = true; return wait(...args); },
+          set: (given) => { wait = given; },
+          enumerable: true,
+        });
       },
       configurable: false,
     });`;
