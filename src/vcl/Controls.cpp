@@ -11,8 +11,6 @@
 TControl::TControl(TForm& owner, vcl::ControlKind kind)
     : owner_(owner), color_(owner.Color()), kind_(kind), peer_(owner.Peer().NewControl(*this, kind))
 {
-    peer_->SetFont(Font());
-    UpdateColors();
 }
 
 TControl::~TControl() = default;
@@ -29,7 +27,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     top_ = top;
     width_ = width;
     height_ = height;
-    peer_->Place(left, top, width, height);
+    TellPlace();
 }
 
 void TControl::SetVisible(bool visible)
@@ -84,9 +82,45 @@ void TControl::SetFont(const TFont& font)
 
 void TControl::Refresh()
 {
-    peer_->SetFont(Font());
+    told_ = {};
+    TellFont();
     UpdateColors();
     Fit();
+    TellPlace();
+}
+
+// A control's looks are told its peer as a whole once it has them all, in
+// this order: the font before the text (an empty edit box on Qt is handed
+// its font with its first text, so that a font nothing is drawn in is
+// never loaded), the place before the mark (the page draws the mark in the
+// box's size). An empty text is what a peer starts with.
+void TControl::Loaded()
+{
+    loading_ = false;
+    TellFont();
+    UpdateColors();
+    TellPlace();
+    if (mark_ != TMark::None)
+        peer_->SetMark(mark_);
+    if (!text_.empty())
+        peer_->SetText(text_);
+}
+
+void TControl::TellFont()
+{
+    const TFont font = Font();
+    if (loading_ || told_.font == font)
+        return;
+    told_.font = font;
+    peer_->SetFont(font);
+}
+
+void TControl::TellPlace()
+{
+    const std::array<int, 4> place{left_, top_, width_, height_};
+    if (loading_ || told_.place == place)
+        return;
+    told_.place = place;
     peer_->Place(left_, top_, width_, height_);
 }
 
@@ -107,12 +141,20 @@ TColor TControl::TextColor() const
     return IsSystemColor(text) && !IsSystemColor(color_) ? clBlack : text;
 }
 
-void TControl::UpdateColors() { peer_->SetColors(color_, TextColor()); }
+void TControl::UpdateColors()
+{
+    const std::pair<TColor, TColor> colors{color_, TextColor()};
+    if (loading_ || told_.colors == colors)
+        return;
+    told_.colors = colors;
+    peer_->SetColors(colors.first, colors.second);
+}
 
 void TControl::SetMark(TMark mark)
 {
     mark_ = mark;
-    peer_->SetMark(mark);
+    if (!loading_)
+        peer_->SetMark(mark);
 }
 
 void TControl::SetAccessibleName(const String& name) { peer_->SetAccessibleName(name); }
@@ -211,7 +253,8 @@ void TControl::SetShownText(const String& text)
 {
     text_ = text;
     Fit();
-    peer_->SetText(text);
+    if (!loading_)
+        peer_->SetText(text);
     Describe();
     if (role_ == vcl::AccessibleRole::Status && !text.empty())
         owner_.Announce(OnDescribe ? OnDescribe(this) : text);

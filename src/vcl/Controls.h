@@ -11,9 +11,12 @@
 #include "vcl/Peers.h"
 #include "vcl/System.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class TForm;
 class TControl;
@@ -129,6 +132,12 @@ public:
     // The window's font changed, or the screen's density: the control is
     // drawn and fitted again.
     void Refresh();
+    // A new control takes its font, colors, place, mark and text without
+    // showing them, until it has them all: then it shows them at once. The
+    // window's layout calls it at the end of each control's row; its
+    // peer is told each of them once, and each change after only where it
+    // is one.
+    void Loaded();
 
     // The form the control sits on.
     TForm& Owner() const { return owner_; }
@@ -145,6 +154,8 @@ protected:
 private:
     void UpdateToolTip();
     void UpdateColors();
+    void TellFont();
+    void TellPlace();
 
     TForm& owner_;
     String name_;
@@ -167,6 +178,13 @@ private:
     String group_;
     vcl::ControlKind kind_;
     std::unique_ptr<vcl::ControlPeer> peer_;
+    bool loading_ = true;
+    // What the peer was last told of the control's looks.
+    struct Told {
+        std::optional<TFont> font;
+        std::optional<std::pair<TColor, TColor>> colors;
+        std::optional<std::array<int, 4>> place;
+    } told_;
 };
 
 // A single-line text box. Read-only boxes take no typing but still raise

@@ -126,7 +126,15 @@ std::vector<TControl*> TForm::ReadingOrder() const
     return order;
 }
 
+// Before the window shows, its controls are still being made and grouped:
+// Show tells the order of the whole of them, once.
 void TForm::ApplyTabOrder()
+{
+    if (shown_)
+        TellOrder();
+}
+
+void TForm::TellOrder()
 {
     peer_->SetTabOrder(TabChain());
     peer_->SetReadingOrder(ReadingOrder());
@@ -175,6 +183,8 @@ void TForm::TellReach()
 void TForm::Show()
 {
     visible_ = true;
+    if (!shown_)
+        TellOrder();
     shown_ = true;
     TellReach();
     peer_->Show();

@@ -75,7 +75,8 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
     // The controls of a group of choices, in their TabOrder.
     std::vector<TControl*> Group(const String& name) const;
-    // Chains the keyboard focus through the controls in their TabOrder.
+    // Chains the keyboard focus through the controls in their TabOrder
+    // (told the window system from the window's first showing on).
     void ApplyTabOrder();
     // The controls that take the focus, in their TabOrder.
     std::vector<TControl*> TabChain() const;
@@ -114,6 +115,7 @@ private:
     // Tells the window what its controls reach, where that has changed
     // since it was last told.
     void TellReach();
+    void TellOrder();
 
     std::unique_ptr<vcl::FormPeer> peer_;  // goes last, after the controls that live on it
     std::vector<std::unique_ptr<TControl>> controls_;

@@ -60,6 +60,8 @@ void LoadLayout(Form& form, const TFormRow<Form>& window, std::span<const TContr
     form.SetCaption(window.caption);
     form.SetBounds(window.left, window.top, window.width, window.height);
     form.SetColor(window.color);
+    // (before the controls are made: a platform may make them in the
+    // window's font, and Qt does, loading no font that nothing is drawn in)
     form.SetFont(window.font);
     form.SetHorzScrollBarVisible(window.horzScrollBarVisible);
     form.SetIcon(window.icon);
@@ -94,6 +96,7 @@ void LoadLayout(Form& form, const TFormRow<Form>& window, std::span<const TContr
                 control->SetVisible(row.visible);
                 control->SetTabOrder(row.tabOrder);
                 control->OnClick = Bind(form, row.onClick);
+                control->Loaded();
             },
             row.member);
     }

@@ -219,6 +219,22 @@ describe('the window shown as the page loads', () => {
     turn: document.getElementById('turn').outerHTML,
   }));
 
+  // The program tells each element each of its states once, its real
+  // one: nothing it first tells is told again before it waits for the user.
+  it('is told each state of each element once', () => withPage({
+    before: () => {
+      let record;
+      Object.defineProperty(window, 'TrompilaFirstState',
+        { get: () => record, set: (calls) => { window.recorded = record = calls; }, configurable: false });
+    },
+  }, async (tab) => {
+    const told = await tab.evaluate(() => window.recorded
+      .filter(([method]) => Object.hasOwn(TrompilaProtocol.PageDraws, method))
+      .map(([method, args]) => (typeof args[0] === 'number' ? `${method} of element ${args[0]}` : method)));
+    assert.ok(told.length > 0, 'the page carries a record');
+    assert.deepEqual(told.filter((call, at) => told.indexOf(call) !== at), [], 'told again');
+  }));
+
   it('is the window the program makes, and nothing seen changes as the program takes it over', async () => {
     const made = {};
     await withPage({ before: heldProgram }, async (tab) => {
