@@ -27,13 +27,10 @@ const PlatformTexts platformTexts[] = {
 };
 
 // Everything the implementation keeps, in one place: who stands behind
-// each element of the page, the timers' steps, the program's font
-// stand-ins.
+// each element of the page, the program's font stand-ins.
 struct WebState {
     std::map<int, TControl*> controls;
     std::map<int, TForm*> forms;
-    std::map<int, std::function<void()>> steps;  // timers, by number
-    int lastStep = 0;
     std::vector<std::pair<String, String>> standIns;
 };
 WebState state;
@@ -111,11 +108,8 @@ private:
                 form->second->Closed();
             break;
         case dom::EventKind::Timer:
-            if (const auto step = state.steps.find(event.element); step != state.steps.end()) {
-                const std::function<void()> run = std::move(step->second);
-                state.steps.erase(step);
-                run();
-            }
+            if (&TimerDue != nullptr)
+                TimerDue(event.element);
             break;
         case dom::EventKind::BoxClosed:
             boxOpen_ = false;
@@ -150,12 +144,6 @@ String FontFamily(const TFont& font)
         if (missing == font.Name)
             add(standIn);
     return family + (family.empty() ? "sans-serif" : ", sans-serif");
-}
-
-void After(int milliseconds, std::function<void()> step)
-{
-    state.steps[++state.lastStep] = std::move(step);
-    dom::StartTimer(state.lastStep, milliseconds);
 }
 
 }  // namespace vcl::web

@@ -5,8 +5,6 @@
 
 #include "vcl/Peers.h"
 
-#include <functional>
-
 namespace vcl::web {
 
 // A control's element in a window's element (Controls.cpp).
@@ -24,8 +22,10 @@ void Forget(int element);
 // program names one, then the browser's sans serif.
 String FontFamily(const TFont& font);
 
-// Runs a step in the program's event loop after so many milliseconds (for
-// tests, as Windows' timers are).
-void After(int milliseconds, std::function<void()> step);
+// A timer's event, the page's own (its startTimer, page-calls.txt), is
+// handed to TimerDue in the program's event loop where a program has one:
+// the tests' driver does, to act from inside the loop as Windows' timers
+// let it; the program itself starts no timer and has none.
+[[gnu::weak]] void TimerDue(int number);
 
 }  // namespace vcl::web

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -29,6 +31,7 @@ EM_ASYNC_JS(char*, driver_ask, (const char* request), {
 EM_ASYNC_JS(void, driver_sleep, (int milliseconds), {
     await new Promise(function (resolve) { setTimeout(resolve, milliseconds); });
 });
+EM_JS(void, driver_start_timer, (int number, int milliseconds), { TrompilaPage.startTimer(number, milliseconds); });
 EM_JS(char*, driver_evaluate, (const char* code), {
     var result = String((0, eval)(UTF8ToString(code)));
     var size = lengthBytesUTF8(result) + 1;
@@ -37,6 +40,18 @@ EM_JS(char*, driver_evaluate, (const char* code), {
     return copy;
 });
 // clang-format on
+
+// Steps run in the program's event loop after so many milliseconds, as
+// Windows' timers run them: the page queues a timer's event, the loop
+// hands it back (TimerDue).
+std::map<int, std::function<void()>> steps;  // by number
+int lastStep = 0;
+
+void After(int milliseconds, std::function<void()> step)
+{
+    steps[++lastStep] = std::move(step);
+    driver_start_timer(lastStep, milliseconds);
+}
 
 std::string Taken(char* text)
 {
@@ -122,6 +137,15 @@ TColor FromCss(const std::string& css)
 void Pump() { Application->ProcessMessages(); }
 
 }  // namespace
+
+void vcl::web::TimerDue(int number)
+{
+    if (const auto step = steps.find(number); step != steps.end()) {
+        const std::function<void()> run = std::move(step->second);
+        steps.erase(step);
+        run();
+    }
+}
 
 void ClickOn(const TControl* control)
 {
@@ -260,7 +284,7 @@ bool WaitUntilShown(const TForm& form)
     return Evaluate("!" + Window(form) + ".hidden") == "true";
 }
 
-void Soon(std::function<void()> step) { vcl::web::After(0, std::move(step)); }
+void Soon(std::function<void()> step) { After(0, std::move(step)); }
 
 // A page has no close box: the window closes as its closing does.
 void CloseFromFrame(const TForm& form)
@@ -455,7 +479,7 @@ struct MessageBoxAnswerer::Impl {
 
     void Arm()
     {
-        vcl::web::After(pollMs, [this, alive = alive] {
+        After(pollMs, [this, alive = alive] {
             if (*alive)
                 Tick();
         });
