@@ -9,13 +9,11 @@ namespace vcl {
 
 namespace {
 
-// The mark's side and, at a box's right end, its gap to the box's edge
-// (a focus ring is drawn within four pixels of it). A cell's widest number
-// (5000 or 6000 in the program's face) ends two pixels short of the mark.
+// The mark's side and, at a box's right end, its gap to the box's edge.
+// A cell's widest number (5000 or 6000 in the program's face) ends two
+// pixels short of the mark.
 constexpr int markSide = 9;
 constexpr int endGap = 4;
-// A box at least half again as wide as it is high holds a text.
-constexpr bool HoldsText(int width, int height) { return 2 * width >= 3 * height; }
 
 // Smooth outlines are drawn with this many points: at the sizes shown, no
 // corner of them is seen.
@@ -76,6 +74,8 @@ std::vector<MarkPolygon> Waves()
 }
 
 }  // namespace
+
+bool HoldsText(int width, int height) { return 2 * width >= 3 * height; }
 
 MarkSquare MarkPlace(int width, int height)
 {

@@ -16,9 +16,16 @@ struct MarkSquare {
     bool operator==(const MarkSquare&) const = default;
 };
 
-// A box about as wide as it is high shows its mark in its middle; a wider
-// one, which holds its text at its left, at its right end, clear of the
-// text and of the focus ring drawn inside the box's edge.
+// A box at least half again as wide as it is high holds a text at its
+// left and its mark at its right end, both up to its edge: its focus ring
+// lies outside it, in the room around it, so that it never runs into the
+// text or the mark. A box about as wide as it is high shows its mark in
+// its middle, and its ring over its edge.
+bool HoldsText(int width, int height);
+// The width of the focus ring, at 96 dpi: its two bands, a dark one on the
+// box's edge side and a light one, each half of it.
+constexpr int focusRingWidth = 4;
+
 MarkSquare MarkPlace(int width, int height);
 
 // A point of an outline, in the mark's square: 0 to 1 from its left and

@@ -198,14 +198,19 @@ std::optional<Rect> ProgramTest::HintAfterResting(Point at, const std::string& h
     return tip;
 }
 
-int ProgramTest::Ringed(int stop, const Rect& control, int least)
+int ProgramTest::Ringed(int stop, const Rect& control, int least, const std::vector<Rect>& whole)
 {
-    const int reach = Program().RingReach();
+    const int reach = Program().Scaled(facts::focusRing);
     const Rect place{control.left - reach, control.top - reach, control.width + 2 * reach, control.height + 2 * reach};
     pupil_.MoveTo(stop - 1);
     const Screenshot before = Screen().Settled(place);
     pupil_.MoveTo(stop);
-    return Screen().ChangesFrom(before, place, least);
+    const int ringed = Screen().ChangesFrom(before, place, least);
+    const Screenshot after = Screen().Settled(place);
+    for (const Rect& area : whole)
+        EXPECT_EQ(ChangedPixels(before, after, area), 0)
+            << "the ring runs into " << area.left << "," << area.top << " " << area.width << "x" << area.height;
+    return ringed;
 }
 
 ::testing::AssertionResult ProgramTest::TheKeysGoToTheWindow() const
@@ -234,7 +239,10 @@ void ProgramTest::EveryFocusRingShows()
         pupil_.MoveTo(KeyboardPupil::firstCell + cell);
         pupil_.Press();
         ASSERT_TRUE(WaitFor([&] { return CellColors(cells)[cell] == swatchColors[static_cast<std::size_t>(swatch)]; }));
-        EXPECT_GE(Ringed(KeyboardPupil::firstCell + cell, box, perimeter(box)), perimeter(box));
+        // (the number and the mark drawn whole, clear of the ring)
+        EXPECT_GE(Ringed(KeyboardPupil::firstCell + cell, box, perimeter(box),
+                         {NumberArea(box), MarkSquare(box, facts::marks::cell)}),
+                  perimeter(box));
     }
     // A swatch's ring may leave its corners out.
     const int corners = Program().Scaled(8);
@@ -299,7 +307,7 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
 
 Rect ProgramTest::NumberArea(const Rect& cell) const
 {
-    const int frame = Program().Scaled(4);
+    const int frame = Program().Scaled(2);
     const Rect mark = MarkSquare(cell, facts::marks::cell);
     return {cell.left + frame, cell.top + frame, mark.left - cell.left - frame, cell.height - 2 * frame};
 }

@@ -63,9 +63,6 @@ public:
     virtual std::vector<Rect> CellPlaces() const = 0;
     virtual std::vector<Rect> SwatchPlaces() const = 0;
     virtual Rect ButtonPlace(const std::string& caption) const = 0;
-    // How far outside its control the focus ring may lie (a page draws
-    // it around the control).
-    virtual int RingReach() const { return 0; }
     // An empty spot of the window: the pointer rests there out of the way
     // (no hint over a control), and a click there does nothing.
     virtual Point Away() const = 0;
@@ -206,7 +203,9 @@ protected:
     // control's, and how many pixels of the control's place (and of the
     // ring's reach round it) change then with a contrast of at least 3:1,
     // waited for until at least least do.
-    int Ringed(int stop, const Rect& control, int least);
+    // The pixels around and over a control that change as the focus comes
+    // to it by Tab, and none in the areas that must show whole.
+    int Ringed(int stop, const Rect& control, int least, const std::vector<Rect>& whole = {});
     // Whether the window manager makes the window the active one, which
     // the keys go to.
     ::testing::AssertionResult TheKeysGoToTheWindow() const;

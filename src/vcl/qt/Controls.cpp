@@ -115,25 +115,35 @@ private:
     static constexpr const char* placeProperty = "trompilaPlace";
 };
 
-// Two rings around a focused control, over its edge: a light one outside
-// and a dark one inside, so that one of the two stands out from the
-// control's paint (every paint is light enough for the dark one) and from
-// the window around it, light or dark.
+// Two bands within an outer edge: a light one outside and a dark one
+// inside, so that one of the two stands out from the control's paint
+// (every paint is light enough for the dark one) and from the window
+// around it, light or dark.
+void PaintRing(QPainter& painter, QRect band)
+{
+    constexpr int bandWidth = focusRingWidth / 2;
+    painter.setPen(Qt::NoPen);
+    for (const QColor& color : {QColor(Qt::white), QColor(Qt::black)}) {
+        const QRegion ring = QRegion(band).subtracted(band.adjusted(bandWidth, bandWidth, -bandWidth, -bandWidth));
+        painter.setClipRegion(ring);
+        painter.fillRect(band, color);
+        band.adjust(bandWidth, bandWidth, -bandWidth, -bandWidth);
+    }
+}
+
+// A focused control's ring over its edge.
 void PaintFocusRing(QWidget* widget)
 {
     if (!widget->hasFocus())
         return;
-    constexpr int ringWidth = 2;
     QPainter painter(widget);
-    painter.setPen(Qt::NoPen);
-    const QColor colors[] = {Qt::white, Qt::black};
-    QRect band = widget->rect();
-    for (const QColor& color : colors) {
-        const QRegion ring = QRegion(band).subtracted(band.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth));
-        painter.setClipRegion(ring);
-        painter.fillRect(band, color);
-        band.adjust(ringWidth, ringWidth, -ringWidth, -ringWidth);
-    }
+    PaintRing(painter, widget->rect());
+}
+
+// The ring of a box that holds a text, around it on its parent.
+QRect RingAround(const QWidget* widget)
+{
+    return widget->geometry().adjusted(-focusRingWidth, -focusRingWidth, focusRingWidth, focusRingWidth);
 }
 
 // A control's mark, in its text's color, antialiased.
@@ -175,8 +185,36 @@ public:
         mark_ = mark;
         update();
     }
+    // A box that holds a text has its ring drawn around it by its parent
+    // (which it watches for its paint), clear of its number and its mark.
+    bool RingOutside() const { return control_.Pressable() && HoldsText(width(), height()); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parentWidget() && hasFocus() && RingOutside()) {
+            QPainter painter(parentWidget());
+            PaintRing(painter, RingAround(this));
+        }
+        return QLineEdit::eventFilter(watched, event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        UpdateRingAround();
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QLineEdit::moveEvent(event);
+        if (hasFocus() && parentWidget() != nullptr)
+            parentWidget()->update();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLineEdit::resizeEvent(event);
+        if (hasFocus() && parentWidget() != nullptr)
+            parentWidget()->update();
+    }
     // Given a button's role, the box never shows its number selected, which
     // would hide its paint: the mouse presses it without the line edit's
     // own selecting (by a drag, a double or triple click), and neither its
@@ -212,6 +250,7 @@ protected:
         QLineEdit::focusInEvent(event);
         if (control_.Pressable())
             deselect();
+        UpdateRingAround();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -245,11 +284,17 @@ protected:
     {
         QLineEdit::paintEvent(event);
         PaintMark(this, mark_);
-        if (control_.Pressable())
+        if (control_.Pressable() && !RingOutside())
             PaintFocusRing(this);
     }
 
 private:
+    void UpdateRingAround()
+    {
+        if (RingOutside() && parentWidget() != nullptr)
+            parentWidget()->update(RingAround(this));
+    }
+
     TControl& control_;
     AccessibleRole role_ = AccessibleRole::Default;
     bool checked_ = false;
@@ -403,6 +448,8 @@ public:
     {
         InstallAccessibleFactory();
         widget_->setParent(client);
+        if (auto* edit = dynamic_cast<ClickableLineEdit*>(widget_))
+            client->installEventFilter(edit);
     }
     ~QtControlPeer() override { delete widget_; }
 

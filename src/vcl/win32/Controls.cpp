@@ -33,11 +33,8 @@ const KindOfWindow& WindowKind(ControlKind kind)
     return kinds[static_cast<int>(kind)];
 }
 
-// The focus ring: a light band over the control's edge and a dark one
-// inside it, each this wide at 96 dpi, so that one of the two stands out
-// from the control's paint (every paint is light enough for the dark one)
-// and from the window around it, light or dark.
-constexpr int ringBand = 2;
+// The focus ring's two bands, each this wide at 96 dpi.
+constexpr int ringBand = focusRingWidth / 2;
 
 // Space and Enter, as a focused control hears them.
 bool IsPressKey(WPARAM key) { return key == VK_SPACE || key == VK_RETURN; }
@@ -186,17 +183,12 @@ void Win32ControlPeer::SetAccessibleRole(AccessibleRole role)
         KeepMargins();
 }
 
-// Over the whole window, edge included, once the control has painted
-// itself and its edge.
-void Win32ControlPeer::PaintFocusRing()
+// A light band along the outer edge and a dark one inside it, so that one
+// of the two stands out from the control's paint (every paint is light
+// enough for the dark one) and from the window around it, light or dark.
+void PaintRing(HDC dc, RECT band, UINT dpi)
 {
-    if (!control_.Pressable() || !HasFocus())
-        return;
-    RECT band{};
-    GetWindowRect(hwnd_, &band);
-    OffsetRect(&band, -band.left, -band.top);
-    const int width = Scale(ringBand, form_.Dpi());
-    HDC dc = GetWindowDC(hwnd_);
+    const int width = Scale(ringBand, dpi);
     for (const int stock : {WHITE_BRUSH, BLACK_BRUSH}) {
         auto* brush = static_cast<HBRUSH>(GetStockObject(stock));
         for (int step = 0; step < width; ++step) {
@@ -204,6 +196,30 @@ void Win32ControlPeer::PaintFocusRing()
             InflateRect(&band, -1, -1);
         }
     }
+}
+
+bool Win32ControlPeer::RingOutside() const { return control_.Pressable() && HoldsText(place_.width, place_.height); }
+
+RECT Win32ControlPeer::RingAround() const
+{
+    RECT ring = Placed();
+    const int reach = Scale(focusRingWidth, form_.Dpi());
+    InflateRect(&ring, reach, reach);
+    return ring;
+}
+
+// Over the whole window, edge included, once the control has painted
+// itself and its edge; a box that holds a text has its ring around it,
+// on the form (FormWindow's WM_PAINT).
+void Win32ControlPeer::PaintFocusRing()
+{
+    if (!control_.Pressable() || !HasFocus() || RingOutside())
+        return;
+    RECT band{};
+    GetWindowRect(hwnd_, &band);
+    OffsetRect(&band, -band.left, -band.top);
+    HDC dc = GetWindowDC(hwnd_);
+    PaintRing(dc, band, form_.Dpi());
     ReleaseDC(hwnd_, dc);
 }
 
@@ -355,6 +371,10 @@ LRESULT Win32ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (edit && control_.Pressable())
             HideCaret(hwnd_);  // nothing is typed here: the ring shows the focus
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+        if (RingOutside()) {
+            const RECT ring = RingAround();
+            InvalidateRect(GetParent(hwnd_), &ring, TRUE);
+        }
         return result;
     }
     case WM_PAINT:

@@ -302,6 +302,16 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(Brush(peer->Background()));
         }
         break;
+    // The ring of a focused box that holds a text, around it.
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(hwnd_, &paint);
+        if (const Win32ControlPeer* focused = Win32ControlPeer::From(GetFocus());
+            focused != nullptr && focused->RingOutside() && IsChild(hwnd_, GetFocus()))
+            PaintRing(dc, focused->RingAround(), Dpi());
+        EndPaint(hwnd_, &paint);
+        return 0;
+    }
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(hwnd_, &client);

@@ -74,6 +74,10 @@ public:
     // Where the control's window lies in the form's client area, from the
     // place the peer was told, as the form is scrolled now.
     RECT Placed() const;
+    // Whether the control's focus ring lies around it, on the form (a box
+    // that holds a text), and where.
+    bool RingOutside() const;
+    RECT RingAround() const;
     // Puts the window where it was told to be, the form having scrolled.
     void PlaceAgain() { Place(place_.left, place_.top, place_.width, place_.height); }
     TColor Background() const { return background_; }
@@ -194,5 +198,8 @@ private:
     ScreenReaderWindow announcer_{ROLE_SYSTEM_STATICTEXT};  // no room on the screen
     std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
 };
+
+// The focus ring's two bands, within an outer edge.
+void PaintRing(HDC dc, RECT band, UINT dpi);
 
 }  // namespace vcl

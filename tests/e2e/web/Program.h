@@ -21,9 +21,6 @@ public:
     int Scaled(int pixels) const override { return pixels; }
     bool NamesActions() const override { return false; }
     bool ReadAsPage() const override { return true; }
-    // The page's ring: a dark outline round the control.
-    int RingReach() const override { return ringWidth; }
-    static constexpr int ringWidth = 2;
     Point Away() const override;
     std::optional<bool> Shown(const std::string& caption) const override;
     bool Press(const std::string& name) const override;
