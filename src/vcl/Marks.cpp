@@ -42,7 +42,7 @@ MarkPolygon Disc()
 // pupil who sees no hue at all must tell it from.
 std::vector<MarkPolygon> Heart()
 {
-    constexpr double width = 32, top = 0.42, hole = 0.6;
+    constexpr double width = 32, top = 0.42, hole = 0.5;
     MarkPolygon outline, inside;
     for (int k = 0; k < roundPoints; ++k) {
         const double t = 2 * std::numbers::pi * k / roundPoints;
