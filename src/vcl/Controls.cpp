@@ -8,6 +8,21 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Whether a value is news to a peer that was last told told; kept as told
+// if it is.
+template <class T>
+bool News(std::optional<T>& told, const T& value)
+{
+    if (told == value)
+        return false;
+    told = value;
+    return true;
+}
+
+}  // namespace
+
 TControl::TControl(TForm& owner, vcl::ControlKind kind)
     : owner_(owner), color_(owner.Color()), kind_(kind), peer_(owner.Peer().NewControl(*this, kind))
 {
@@ -82,7 +97,7 @@ void TControl::SetFont(const TFont& font)
 
 void TControl::Refresh()
 {
-    told_ = {};
+    told_ = {};  // (all told again, changed or not: a new density draws them anew)
     TellFont();
     UpdateColors();
     Fit();
@@ -108,20 +123,14 @@ void TControl::Loaded()
 
 void TControl::TellFont()
 {
-    const TFont font = Font();
-    if (loading_ || told_.font == font)
-        return;
-    told_.font = font;
-    peer_->SetFont(font);
+    if (!loading_ && News(told_.font, Font()))
+        peer_->SetFont(*told_.font);
 }
 
 void TControl::TellPlace()
 {
-    const std::array<int, 4> place{left_, top_, width_, height_};
-    if (loading_ || told_.place == place)
-        return;
-    told_.place = place;
-    peer_->Place(left_, top_, width_, height_);
+    if (!loading_ && News(told_.place, {left_, top_, width_, height_}))
+        peer_->Place(left_, top_, width_, height_);
 }
 
 void TControl::SetColor(TColor color)
@@ -143,11 +152,8 @@ TColor TControl::TextColor() const
 
 void TControl::UpdateColors()
 {
-    const std::pair<TColor, TColor> colors{color_, TextColor()};
-    if (loading_ || told_.colors == colors)
-        return;
-    told_.colors = colors;
-    peer_->SetColors(colors.first, colors.second);
+    if (!loading_ && News(told_.colors, {color_, TextColor()}))
+        peer_->SetColors(color_, TextColor());
 }
 
 void TControl::SetMark(TMark mark)

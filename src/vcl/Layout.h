@@ -100,5 +100,4 @@ void LoadLayout(Form& form, const TFormRow<Form>& window, std::span<const TContr
             },
             row.member);
     }
-    form.ApplyTabOrder();
 }

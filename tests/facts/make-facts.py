@@ -63,8 +63,6 @@ def main():
             lines.append("inline const std::string %s = %s;" % (key, text(value)))
         elif isinstance(value, int) and not isinstance(value, bool):
             lines.append("inline constexpr int %s = %d;" % (key, value))
-        elif isinstance(value, float):
-            lines.append("inline constexpr double %s = %r;" % (key, value))
     for group in ("captions", "actions"):
         lines.append("namespace %s {" % group)
         for key, value in facts[group].items():

@@ -203,17 +203,17 @@ protected:
         QLineEdit::focusOutEvent(event);
         UpdateRingAround();
     }
+    // (a focused box moved or resized, at a new density, leaves its old
+    // ring behind: the parent is drawn again whole)
     void moveEvent(QMoveEvent* event) override
     {
         QLineEdit::moveEvent(event);
-        if (hasFocus() && parentWidget() != nullptr)
-            parentWidget()->update();
+        RingMoved();
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QLineEdit::resizeEvent(event);
-        if (hasFocus() && parentWidget() != nullptr)
-            parentWidget()->update();
+        RingMoved();
     }
     // Given a button's role, the box never shows its number selected, which
     // would hide its paint: the mouse presses it without the line edit's
@@ -293,6 +293,11 @@ private:
     {
         if (RingOutside() && parentWidget() != nullptr)
             parentWidget()->update(RingAround(this));
+    }
+    void RingMoved()
+    {
+        if (hasFocus() && RingOutside() && parentWidget() != nullptr)
+            parentWidget()->update();
     }
 
     TControl& control_;

@@ -35,8 +35,8 @@ public:
     void SetColor(TColor color) override { dom::SetWindowColor(window_, dom::CssColor(color)); }
     // Tab follows the page's order, which is the reading order: every
     // control of the chain is simply one of its stops. The chain is told
-    // again as each member of a group joins it: only a new stop, or a new
-    // order, is passed on to the page.
+    // again as a member joins a group once the window shows: only a new
+    // stop, or a new order, is passed on to the page.
     void SetTabOrder(const std::vector<TControl*>& chain) override
     {
         for (const TControl* control : chain)

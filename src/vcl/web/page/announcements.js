@@ -25,9 +25,7 @@
   parts.silence = function () {
     clearTimeout(announceTimer);
     pendingAnnouncement = null;
-    var region = document.getElementById('announcer');
-    parts.releaseSelection(region);
-    region.textContent = '';
+    document.getElementById('announcer').textContent = '';
   };
 
   // Said politely by screen readers: the last text of one turn of the

@@ -31,8 +31,8 @@
     // The selection the browser left on the control last pressed is let
     // go with the window: kept, it would be moved into the box's caption,
     // and a screen reader's caret with it, away from OK.
-    parts.silence();
     parts.releaseSelection(document.body);
+    parts.silence();
     box.showModal();
     box.querySelector('button').focus();
   };
