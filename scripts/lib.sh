@@ -27,7 +27,8 @@ TEST_PACKAGES=(
   libx11-dev               # tests read the screen and window properties
   dbus-daemon at-spi2-core # a session bus carrying the accessibility interface
   libatspi2.0-dev          # tests read the window as a screen reader does
-  orca speech-dispatcher speech-dispatcher-espeak-ng  # and listen to one, Orca
+  orca speech-dispatcher speech-dispatcher-espeak-ng  # and listen to one, Orca,
+  brltty                   # with a braille display, BRLTTY's virtual one
   desktop-file-utils       # validates the desktop entry
   appstream                # validates the AppStream metadata
   lintian                  # checks the Debian package as Debian's packagers do
@@ -66,7 +67,8 @@ WEB_PACKAGES=(
   zip                      # scripts/package
   nodejs                   # runs emcc's tools and the tests (18 or newer)
   xvfb openbox xdotool dbus-daemon at-spi2-core  # a desktop for the page in Chromium and WebKit
-  orca speech-dispatcher speech-dispatcher-espeak-ng  # read aloud by Orca
+  orca speech-dispatcher speech-dispatcher-espeak-ng  # read aloud by Orca,
+  brltty                   # and written to a braille display
 )
 # npm installs the tests' packages (package-lock.json): Debian's, unless the
 # machine's own Node.js brings an npm with it, which Debian's would conflict

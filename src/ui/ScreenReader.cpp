@@ -65,6 +65,7 @@ void NameControlsForScreenReaders(Tfm& form)
     form.Label2->SetAccessibleName(form.Label2->Caption());
     form.Label3->OnDescribe = [&form](TControl*) { return form.Label3->Caption(); };
     form.Label3->SetAccessibleDescription("Consigne");
+    form.SetAccessibleHeading(*form.Label3);
     form.Label2->SetAccessibleDescription("Couleur sélectionnée");
     for (TButton* button : {form.debut, form.valid, form.fin})
         button->SetAccessibleAction("Appuyer");

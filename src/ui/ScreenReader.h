@@ -5,8 +5,9 @@
 // choice; each number cell by its number and the color it shows ("405,
 // rouge"), kept current as cells change (and said as a focused cell is
 // painted), as a button to press; the selection label's every new text; the
-// instruction as each new list brings it, which stays the window's and the
-// cells' description for "where am I". Given a button's role, swatches and
+// instruction as each new list brings it, which stays the cells'
+// description for "where am I" and heads the window's content (a braille
+// line shows it beside the focused control). Given a button's role, swatches and
 // cells are pressed by Space and Enter too, as a button is: the keyboard
 // alone does what the mouse does.
 #pragma once

@@ -98,6 +98,10 @@ public:
     // Has screen readers say text politely, wherever the focus is; nothing
     // is said before the window shows.
     void Announce(const String& text);
+    // The control whose text heads the window's content, for screen
+    // readers: the content's label, read with the focused control on a
+    // braille line, without taking a Tab stop.
+    void SetAccessibleHeading(TControl& heading) { peer_->SetAccessibleHeading(heading); }
 
     // A control has fitted itself to its text; once the window shows, it
     // widens where the control would pass its right edge.

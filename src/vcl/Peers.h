@@ -166,6 +166,10 @@ public:
     // (the form's ReadingOrder), where that is the order of the toolkit's
     // own elements rather than their places.
     virtual void SetReadingOrder(const std::vector<TControl*>&) {}
+    // Optional: the control whose text heads the window's content, which
+    // screen readers give as the content's label (a braille line shows it
+    // beside whatever has the focus).
+    virtual void SetAccessibleHeading(TControl&) {}
 };
 
 // The application's side: its windows, its event loop and its box.

@@ -92,7 +92,7 @@ std::string Tail(const std::filesystem::path& path)
 
 }  // namespace
 
-Orca::Orca()
+Orca::Orca(const std::vector<std::string>& given)
 {
     // Orca reads the desktop's windows: it needs the desktop, and a window
     // manager to give them the keyboard.
@@ -117,16 +117,17 @@ Orca::Orca()
     // settings, and starts it again should it end: Debian 12's (0.11) may
     // crash as speech is cancelled, and Orca then speaks on through a new
     // one. Nothing of the test's own environment chooses another server.
-    const std::vector<std::string> environment{"HOME=" + home.string(),
-                                               "LANG=C.UTF-8",
-                                               "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                               "XDG_CACHE_HOME=" + (home / ".cache").string(),
-                                               "XDG_RUNTIME_DIR=" + runtime.string(),
-                                               "SPEECHD_ADDRESS=unix_socket:" +
-                                                   (runtime / "speech-dispatcher" / "speechd.sock").string(),
-                                               "SPEECHD_CMD",
-                                               "SPEECHD_SOCKET",
-                                               "SPEECHD_PORT"};
+    std::vector<std::string> environment{"HOME=" + home.string(),
+                                         "LANG=C.UTF-8",
+                                         "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                         "XDG_CACHE_HOME=" + (home / ".cache").string(),
+                                         "XDG_RUNTIME_DIR=" + runtime.string(),
+                                         "SPEECHD_ADDRESS=unix_socket:" +
+                                             (runtime / "speech-dispatcher" / "speechd.sock").string(),
+                                         "SPEECHD_CMD",
+                                         "SPEECHD_SOCKET",
+                                         "SPEECHD_PORT"};
+    environment.insert(environment.end(), given.begin(), given.end());
     // Orca will not start while any process of the user's is named orca,
     // on any desktop: this one runs where it sees only its own processes
     // (a namespace of its own, which ends with it), so that a user's own

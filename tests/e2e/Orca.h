@@ -20,8 +20,9 @@ namespace e2e {
 class Orca {
 public:
     // Starts Orca, which starts its speech server, and waits until Orca
-    // says it is on; where it does not, the test fails saying why.
-    Orca();
+    // says it is on; where it does not, the test fails saying why. More
+    // of its environment may be given ("NAME=value"): a braille display's.
+    explicit Orca(const std::vector<std::string>& environment = {});
     ~Orca();
     Orca(const Orca&) = delete;
     Orca& operator=(const Orca&) = delete;

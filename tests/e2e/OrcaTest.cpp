@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A blind pupil's exercises, played with the keys alone while Orca reads
-// the window aloud, and judged by what Orca says: the instruction as each
-// list comes, the numbers as the pupil goes over the cells, each choice
-// and each paint, the verdict, and what a correction changed; the focus
-// never on a stop without a control. The same two stories on the Linux
+// the window aloud and writes it to a braille display, and judged by what
+// Orca says: the instruction as each list comes, the numbers as the pupil
+// goes over the cells, each choice and each paint, the verdict, and what a
+// correction changed; the focus never on a stop without a control. On the
+// Linux program, the braille line is read too, by panning from where it
+// stands once what Orca flashes on it has gone: the instruction with a
+// cell, the palette's name, each painted cell's colour. The same two stories on the Linux
 // program and on the page (the backends of Program.h); where Orca reads a
 // page otherwise than a desktop window, ReadAsPage() says so.
 #include "e2e/Orca.h"
+#include "e2e/Braille.h"
 #include "e2e/Desktop.h"
 #include "e2e/Facts.h"
 #include "e2e/Program.h"
@@ -67,6 +71,9 @@ bool HeardSwatch(const std::vector<std::string>& said, const std::string& word)
            });
 }
 
+// Longer than Orca flashes a message over the braille line.
+constexpr auto brailleFlash = std::chrono::seconds(8);
+
 const std::string nouvelleListe = facts::captions::newList + " " + SpokenRole("push button");
 const std::string quitter = facts::captions::quit + " " + SpokenRole("push button");
 using facts::correctionHeading;
@@ -79,7 +86,9 @@ protected:
     void SetUp() override
     {
         StartUsersOrca();
-        orca_ = std::make_unique<Orca>();
+        braille_ = std::make_unique<Braille>();
+        ASSERT_TRUE(braille_->Started());
+        orca_ = std::make_unique<Orca>(braille_->Environment());
         ASSERT_TRUE(orca_->Started());
         ProgramTest::SetUp();
         ASSERT_TRUE(TheKeysGoToTheWindow());
@@ -116,8 +125,11 @@ protected:
             if (std::filesystem::copy_file(log, kept, std::filesystem::copy_options::overwrite_existing, failed))
                 std::cout << "Orca's " << log.filename().string() << ": " << kept.string() << "\n";
         }
+        if (HasFailure() && braille_)
+            std::cout << "The braille line showed, lately:" << braille_->History() << "\n";
         ProgramTest::TearDown();
         orca_.reset();
+        braille_.reset();
         if (usersOrca_) {
             EXPECT_TRUE(usersOrca_->Running()) << "the user's own Orca was ended";
             usersOrca_.reset();
@@ -136,6 +148,20 @@ protected:
                                                std::vector<std::string>{"600"});
         ASSERT_TRUE(WaitFor([] { return Shell("pgrep -u \"$(id -u)\" -x orca").first == 0; }, 5s))
             << "no process named orca runs";
+    }
+
+    // Once the braille line shows the text and stays (what Orca flashes
+    // over it gone), the words are on it, read whole by panning. (The page
+    // is written to the display too, as a pupil's would be, but not read.)
+    void ReadOnTheLine(const std::string& text, const std::string& words, const std::string& what)
+    {
+        if (Program().ReadAsPage())
+            return;
+        const std::string line = braille_->SteadyLine(text, brailleFlash);
+        const std::string whole = line.find(text) != std::string::npos ? braille_->WholeLine() : std::string();
+        EXPECT_NE(whole.find(words), std::string::npos)
+            << what << ": \"" << words << "\" on the braille line, with \"" << text << "\"; read whole: \"" << whole
+            << "\"; the line showed, lately:" << braille_->History();
     }
 
     // What Orca said, and lately, with the keys pressed, for a failure.
@@ -205,6 +231,9 @@ protected:
             for (const std::string& utterance : said)
                 number = number ? number : UnpaintedCell(utterance);
             EXPECT_TRUE(number.has_value()) << "cell " << cell + 1 << ", empty of paint. " << Quoted(said);
+            if (cell == 0 && number)
+                ReadOnTheLine(std::to_string(*number) + ", " + facts::unpainted, instruction,
+                              "the instruction with a cell");
             EXPECT_TRUE(SaidWithin(said, instruction)) << "cell " << cell + 1 << ", its instruction. " << Quoted(said);
             numbers.push_back(number.value_or(0));
         }
@@ -224,6 +253,7 @@ protected:
             const auto heardPainted = [&](const std::vector<std::string>& s) { return HeardAsControl(s, painted); };
             said = Keys({"space"}, heardPainted);
             EXPECT_TRUE(heardPainted(said)) << "the paint. " << Quoted(said);
+            ReadOnTheLine(painted + " " + SpokenRole("push button"), painted, "the painted cell");
         }
     }
     // Presses Contrôler by the keys and checks that the verdict is said as
@@ -266,6 +296,7 @@ protected:
 
     std::unique_ptr<TemporaryFolder> usersOrcaFolder_;
     std::unique_ptr<Process> usersOrca_;
+    std::unique_ptr<Braille> braille_;
     std::unique_ptr<Orca> orca_;
     int at_ = 0;  // the stop with the focus
 };
@@ -282,6 +313,8 @@ TEST_F(OrcaTest, ARightExerciseIsHeardWholeWithTheKeysAlone)
     EXPECT_TRUE(Program().ReadAsPage() ? SaidWithin(said, facts::paletteGroup)
                                        : Heard(said, facts::paletteGroup + " " + SpokenRole("panel")))
         << "entering the palette. " << Quoted(said);
+    ReadOnTheLine(std::string(facts::swatches[0].word) + " " + SpokenRole("radio button"), facts::paletteGroup,
+                  "the palette");
     if (!Program().ReadAsPage()) {
         const std::pair<const char*, int> arrows[] = {{"Right", 1}, {"Left", 0}, {"Left", 5}, {"Right", 0}};
         for (const auto& [key, swatch] : arrows) {

@@ -70,4 +70,9 @@ void TellVisibleChanged(QWidget* widget)
     Send(widget, QStringLiteral("StateChanged"), QStringLiteral("visible"), widget->isHidden() ? 0 : 1, 0);
 }
 
+void TellPressedChanged(QWidget* widget, bool pressed)
+{
+    Send(widget, QStringLiteral("StateChanged"), QStringLiteral("pressed"), pressed ? 1 : 0, 0);
+}
+
 }  // namespace vcl

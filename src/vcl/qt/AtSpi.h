@@ -3,8 +3,9 @@
 // all, told again rightly on the bridge's own connection, as the bridge
 // would: a new name or description carries the text itself (Qt's carries
 // the object instead, so Orca says nothing and its copy of the name goes
-// stale), and a widget shown or hidden is said to be visible or not, not
-// only showing. Nothing is sent where no screen reader listens.
+// stale), a widget shown or hidden is said to be visible or not, not
+// only showing, and a box that acts as a button says it is pressed while
+// a key or the mouse holds it down, as a button does. Nothing is sent where no screen reader listens.
 #pragma once
 
 class QWidget;
@@ -14,5 +15,6 @@ namespace vcl {
 void TellNameChanged(QWidget* widget);
 void TellDescriptionChanged(QWidget* widget);
 void TellVisibleChanged(QWidget* widget);
+void TellPressedChanged(QWidget* widget, bool pressed);
 
 }  // namespace vcl

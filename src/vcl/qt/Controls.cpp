@@ -33,6 +33,7 @@ bool IsPressKey(const QKeyEvent* event)
 }
 
 constexpr const char* accessibleNameProperty = "trompilaAccessibleName";
+constexpr const char* accessibleLabelProperty = "trompilaAccessibleLabel";
 
 // An arrow key's step among a group's choices: -1 back, 1 on, 0 for any
 // other key.
@@ -72,6 +73,15 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         return kind == QAccessible::Name ? KeptAccessibleName(widget()) : QAccessibleWidget::text(kind);
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        auto* label = qobject_cast<QWidget*>(widget()->property(accessibleLabelProperty).value<QObject*>());
+        QAccessibleInterface* labelling = label != nullptr ? QAccessible::queryAccessibleInterface(label) : nullptr;
+        if ((match & QAccessible::Label) != 0 && labelling != nullptr)
+            related.append({labelling, QAccessible::Label});
+        return related;
     }
 };
 
@@ -178,6 +188,10 @@ public:
     void SetRole(AccessibleRole role) { role_ = role; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked) { checked_ = checked; }
+    // Held down by a press key or the mouse, as a button is, and said so
+    // as it goes down and comes up: a screen reader then shows the box
+    // again with what the press changed.
+    bool Down() const { return down_; }
     const QString& Action() const { return action_; }
     void SetAction(const QString& action) { action_ = action; }
     void SetMark(TMark mark)
@@ -201,6 +215,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
+        SetDown(false);
         UpdateRingAround();
     }
     // (a focused box moved or resized, at a new density, leaves its old
@@ -227,6 +242,7 @@ protected:
         } else if (pressed_) {
             if ((focusPolicy() & Qt::ClickFocus) != 0)
                 setFocus(Qt::MouseFocusReason);
+            SetDown(true);
             event->accept();
         }
     }
@@ -261,14 +277,17 @@ protected:
             QLineEdit::mouseReleaseEvent(event);
         if (click)
             control_.Click();
+        SetDown(false);
     }
     // A held key presses once, as a button does; an arrow moves among a
     // group's choices.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (IsPressKey(event) && control_.Pressable()) {
-            if (!event->isAutoRepeat())
+            if (!event->isAutoRepeat()) {
+                SetDown(true);
                 control_.KeyPressed();
+            }
             event->accept();
             return;
         }
@@ -280,6 +299,12 @@ protected:
         if (control_.Pressable())
             deselect();
     }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (IsPressKey(event) && !event->isAutoRepeat())
+            SetDown(false);
+        QLineEdit::keyReleaseEvent(event);
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QLineEdit::paintEvent(event);
@@ -289,6 +314,15 @@ protected:
     }
 
 private:
+    // (only a box with a button's role is pressed: a swatch is checked)
+    void SetDown(bool down)
+    {
+        down = down && role_ == AccessibleRole::Button;
+        if (down == down_)
+            return;
+        down_ = down;
+        TellPressedChanged(this, down);
+    }
     void UpdateRingAround()
     {
         if (RingOutside() && parentWidget() != nullptr)
@@ -306,6 +340,7 @@ private:
     QString action_;
     TMark mark_ = TMark::None;
     bool pressed_ = false;
+    bool down_ = false;
 };
 
 // What a screen reader is told of an edit box: given a button's role, a
@@ -338,6 +373,7 @@ public:
             state.checkable = true;
             state.checked = edit_->Checked();
         }
+        state.pressed = edit_->Down();
         state.readOnly = !Control().Pressable() && edit_->isReadOnly();
         state.editable = !Control().Pressable() && !edit_->isReadOnly();
         return state;
@@ -395,7 +431,10 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
     return nullptr;
 }
 
-// A push button that Enter presses too, as Space does.
+// A push button that Enter presses too, as Space does. Pressed by a key
+// or the mouse, it says it goes down and comes up, the latter once the
+// press has done its work: a screen reader then shows it again with what
+// changed around it (a new heading of the window's content).
 class PushButton final : public QPushButton {
 public:
     explicit PushButton(TControl& control) : control_(control) {}
@@ -407,9 +446,29 @@ protected:
             if (!event->isAutoRepeat())
                 control_.KeyPressed();
             event->accept();
-            return;
+        } else {
+            QPushButton::keyPressEvent(event);
         }
-        QPushButton::keyPressEvent(event);
+        if (IsPressKey(event) && !event->isAutoRepeat())
+            TellPressedChanged(this, true);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        QPushButton::keyReleaseEvent(event);
+        if (IsPressKey(event) && !event->isAutoRepeat())
+            TellPressedChanged(this, false);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QPushButton::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton)
+            TellPressedChanged(this, true);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QPushButton::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton)
+            TellPressedChanged(this, false);
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -461,7 +520,8 @@ public:
     void SetName(const String& name) override { widget_->setObjectName(ToQString(name)); }
     void Place(int left, int top, int width, int height) override
     {
-        if (auto* group = dynamic_cast<RoleWidget*>(widget_->parentWidget()))
+        if (auto* group = dynamic_cast<RoleWidget*>(widget_->parentWidget());
+            group != nullptr && group->Role() == QAccessible::Grouping)
             ChoiceGroup::Place(group, widget_, QRect(left, top, width, height));
         else
             widget_->setGeometry(left, top, width, height);
@@ -601,6 +661,11 @@ void InstallAccessibleFactory()
 QWidget* NewRoleWidget(QWidget* parent, QAccessible::Role role) { return new RoleWidget(parent, role); }
 
 void SetRoleWidgetName(QWidget* widget, const QString& name) { KeepAccessibleName(widget, name); }
+
+void SetRoleWidgetLabel(QWidget* widget, QWidget* label)
+{
+    widget->setProperty(accessibleLabelProperty, QVariant::fromValue<QObject*>(label));
+}
 
 std::unique_ptr<ControlPeer> NewControlPeer(TControl& control, ControlKind kind, QWidget* client)
 {

@@ -28,10 +28,10 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        auto* client = new QWidget;
+        InstallAccessibleFactory();
+        auto* client = NewRoleWidget(nullptr, QAccessible::Client);
         client->setAutoFillBackground(true);
         setWidget(client);
-        InstallAccessibleFactory();
         statusBar_ = NewRoleWidget(client, QAccessible::StatusBar);
         statusBar_->setGeometry(0, 0, 0, 0);
         notice_ = NewRoleWidget(statusBar_, QAccessible::Notification);
@@ -162,6 +162,7 @@ public:
     }
     void Close() override { window_->close(); }
     void Announce(const String& text) override { window_->Announce(ToQString(text)); }
+    void SetAccessibleHeading(TControl& heading) override { SetRoleWidgetLabel(window_->Client(), WidgetOf(heading)); }
 
     FormWindow* Window() const { return window_; }
 

@@ -21,6 +21,8 @@ void InstallAccessibleFactory();
 QWidget* NewRoleWidget(QWidget* parent, QAccessible::Role role);
 // Its name, which Qt tells screen readers of no change of.
 void SetRoleWidgetName(QWidget* widget, const QString& name);
+// The widget whose text labels it, for screen readers.
+void SetRoleWidgetLabel(QWidget* widget, QWidget* label);
 
 // A form's window (Forms.cpp).
 std::unique_ptr<FormPeer> NewFormPeer(TForm& form);
