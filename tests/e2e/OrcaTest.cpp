@@ -257,12 +257,17 @@ protected:
         }
     }
     // Presses Contrôler by the keys and checks that the verdict is said as
-    // the box opens, before any other key.
+    // the box opens, before any other key; on the desktop program, once.
     void HeardVerdict(const std::string& verdict)
     {
         MoveTo(KeyboardPupil::controler);
         const auto said = Keys({"space"}, verdict);
         EXPECT_TRUE(SaidWithin(said, verdict)) << Quoted(said);
+        if (!Program().ReadAsPage())
+            EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                    [&](const std::string& s) { return s.find(verdict) != s.npos; }),
+                      1)
+                << "the verdict, once. " << Quoted(said);
         at_ = 0;  // the box gives the focus back to Nouvelle liste
     }
     // Closes the box with Return: what Orca says then, once it has said

@@ -158,9 +158,6 @@ void QtApplicationPeer::ShowMessage(const String& caption, const String& text)
     QWidget* parent = application_.MainForm() != nullptr ? WindowOf(*application_.MainForm()) : nullptr;
     QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
-    // The box's text is its description too, where screen readers look for
-    // an alert's text first: some pass over a label as short as "Bravo !".
-    box.setAccessibleDescription(ToQString(text));
     if (QLabel* label = MessageBoxAccessible::Text(&box))
         label->setBuddy(&box);
     box.exec();

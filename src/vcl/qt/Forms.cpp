@@ -19,7 +19,8 @@ namespace vcl {
 namespace {
 
 // The top-level window of a form: a scroll area whose one child, the client
-// area, holds the controls at their fixed positions.
+// area, holds the controls at their fixed positions; screen readers know it
+// as labelled by the control that heads the window's content.
 class FormWindow final : public QScrollArea {
 public:
     explicit FormWindow(TForm& form) : form_(form)
