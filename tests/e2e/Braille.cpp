@@ -301,6 +301,28 @@ std::string Braille::WholeLine()
     return Trimmed(text);
 }
 
+std::size_t Braille::Shown() const
+{
+    const std::lock_guard lock(mutex_);
+    return lines_.size();
+}
+
+bool Braille::Flashed(const std::string& text, std::size_t since) const
+{
+    const std::vector<std::string> characters = Characters(text);
+    // (a line cut at a display's width ends at a word's end, a few cells
+    // short of it)
+    constexpr std::size_t wordsCut = 12;
+    const std::size_t least = std::min(characters.size(), static_cast<std::size_t>(displayCells) - wordsCut);
+    const std::lock_guard lock(mutex_);
+    for (std::size_t line = since; line < lines_.size(); ++line) {
+        const std::string shown = Trimmed(lines_[line]);
+        if (text.starts_with(shown) && Characters(shown).size() >= least)
+            return true;
+    }
+    return false;
+}
+
 std::string Braille::History() const
 {
     const std::lock_guard lock(mutex_);

@@ -54,6 +54,11 @@ public:
     // its right end, a display's width at a time: what a pupil reads from
     // where the line stands.
     std::string WholeLine();
+    // How many lines it has shown so far, to look back from.
+    std::size_t Shown() const;
+    // Whether, since then, it showed the text, or as much of its start as
+    // one display's width holds (a message flashed over the line).
+    bool Flashed(const std::string& text, std::size_t since) const;
     // Every line it showed, for a failure's message.
     std::string History() const;
 

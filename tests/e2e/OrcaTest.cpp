@@ -153,6 +153,15 @@ protected:
     // Once the braille line shows the text and stays (what Orca flashes
     // over it gone), the words are on it, read whole by panning. (The page
     // is written to the display too, as a pupil's would be, but not read.)
+    // That a message was flashed on the braille line since the mark: what
+    // a screen reader announces appears there too.
+    void FlashedOnTheLine(const std::string& message, std::size_t since, const std::string& what)
+    {
+        if (!Program().ReadAsPage())
+            EXPECT_TRUE(braille_->Flashed(message, since))
+                << what << ": \"" << message
+                << "\" flashed on the braille line; the line showed, lately:" << braille_->History();
+    }
     void ReadOnTheLine(const std::string& text, const std::string& words, const std::string& what)
     {
         if (Program().ReadAsPage())
@@ -210,10 +219,12 @@ protected:
     std::pair<std::vector<int>, Rule> HeardNewList()
     {
         orca_->Pressed({"space"});
+        const std::size_t shown = braille_->Shown();
         Screen().Keys({"space"});
         const auto exercise = ShownExercise();
         const std::string instruction = Instruction();
         const auto said = orca_->Said(instruction);
+        FlashedOnTheLine(instruction, shown, "the new list's instruction");
         EXPECT_EQ(
             std::count_if(said.begin(), said.end(), [&](const std::string& s) { return Heard({s}, instruction); }), 1)
             << "the new list's instruction, \"" << instruction << "\", once. " << Quoted(said);
@@ -245,8 +256,10 @@ protected:
     {
         const std::string& choice = choiceTexts[static_cast<std::size_t>(swatch)];
         MoveTo(KeyboardPupil::firstSwatch + swatch);
+        const std::size_t shown = braille_->Shown();
         auto said = Keys({"space"}, choice);
         EXPECT_TRUE(Heard(said, choice)) << "the choice. " << Quoted(said);
+        FlashedOnTheLine(choice, shown, "the choice");
         for (const auto& [cell, number] : cellsAndNumbers) {
             const std::string painted = std::to_string(number) + ", " + swatchWords[static_cast<std::size_t>(swatch)];
             MoveTo(KeyboardPupil::firstCell + cell);
@@ -373,8 +386,10 @@ TEST_F(OrcaTest, AWrongAnswerIsHeardWithWhatItsCorrectionChanged)
                          swatchWords[static_cast<std::size_t>(answer)];
     }
     HeardVerdict(correction);
+    const std::size_t shown = braille_->Shown();
     said = HeardBoxClosed(corrected);
     EXPECT_TRUE(Heard(said, corrected)) << "the correction. " << Quoted(said);
+    FlashedOnTheLine(corrected, shown, "the correction");
     EveryStopIsAControl();
 }
 

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 
 #include <optional>
@@ -36,6 +37,7 @@ public:
         statusBar_ = NewRoleWidget(client, QAccessible::StatusBar);
         statusBar_->setGeometry(0, 0, 0, 0);
         notice_ = NewRoleWidget(statusBar_, QAccessible::Notification);
+        noticeText_ = NewRoleWidget(notice_, QAccessible::StaticText);
     }
     QWidget* Client() const { return widget(); }
     // The outer frame the form is given, kept for FitOuterFrame.
@@ -47,15 +49,24 @@ public:
     }
 
     // A notice that appears in the window's status bar, which takes no room
-    // on the screen: screen readers say its name as it shows, wherever the
-    // focus is. Its new name is told as a name change, so that one that
-    // keeps the names it was told reads the new one.
+    // on the screen: screen readers say its text as it shows, wherever the
+    // focus is, and flash it on a braille line. Its text is a label inside
+    // it, as a desktop's notifications hold theirs, the notice itself
+    // unnamed (a screen reader reads a notice's name and its labels both,
+    // and flashes only the labels); the label's new name is told as a name
+    // change, so that a screen reader that keeps the names it was told
+    // reads the new one. It shows once the event at hand is done, after
+    // what that event changed has been told: a screen reader shows the
+    // focused control anew, then flashes the notice over it rather than
+    // the other way round.
     void Announce(const QString& text)
     {
-        notice_->hide();
-        SetRoleWidgetName(notice_, text);
-        TellNameChanged(notice_);
-        notice_->show();
+        QTimer::singleShot(0, this, [this, text] {
+            notice_->hide();
+            SetRoleWidgetName(noticeText_, text);
+            TellNameChanged(noticeText_);
+            notice_->show();
+        });
     }
 
 protected:
@@ -95,6 +106,7 @@ private:
     bool frameFitted_ = false;
     QWidget* statusBar_;
     QWidget* notice_;
+    QWidget* noticeText_;
 };
 
 class QtFormPeer final : public FormPeer {

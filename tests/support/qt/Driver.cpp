@@ -155,7 +155,8 @@ void PressKey(const TForm& form, char key)
 
 namespace {
 
-// Hears what appears for screen readers as a notice, as Orca does.
+// Hears what appears for screen readers as a notice, as Orca does: its
+// name and the labels inside it.
 class NoticeListener final : public QObject {
 public:
     std::vector<std::string> heard;
@@ -165,8 +166,14 @@ protected:
     {
         if (event->type() == QEvent::Show)
             if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(watched);
-                accessible != nullptr && accessible->role() == QAccessible::Notification)
-                heard.push_back(accessible->text(QAccessible::Name).toStdString());
+                accessible != nullptr && accessible->role() == QAccessible::Notification) {
+                QStringList text{accessible->text(QAccessible::Name)};
+                for (int child = 0; child < accessible->childCount(); ++child)
+                    if (accessible->child(child)->role() == QAccessible::StaticText)
+                        text << accessible->child(child)->text(QAccessible::Name);
+                text.removeAll(QString());
+                heard.push_back(text.join(QLatin1Char(' ')).toStdString());
+            }
         return false;
     }
 };
