@@ -7,9 +7,9 @@
 // painted), as a button to press; the selection label's every new text; the
 // instruction as each new list brings it, which stays the cells'
 // description for "where am I" and heads the window's content (a braille
-// line shows it beside the focused control). Given a button's role, swatches and
-// cells are pressed by Space and Enter too, as a button is: the keyboard
-// alone does what the mouse does.
+// line shows it beside the focused control). Given a button's role,
+// swatches and cells are pressed by Space and Enter too, as a button is:
+// the keyboard alone does what the mouse does.
 #pragma once
 
 #include "exercise/ColorCodes.h"

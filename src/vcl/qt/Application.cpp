@@ -5,8 +5,6 @@
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/Widgets.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -25,31 +23,6 @@
 namespace vcl {
 
 namespace {
-
-// A message box is labelled by its text, as a dialog by its heading, and
-// its text labels it: a screen reader reads the text as the box's own,
-// once, and shows it on a braille line beside the box as the box opens,
-// before the box's button.
-class MessageBoxAccessible final : public QAccessibleWidget {
-public:
-    explicit MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
-    {
-        auto related = QAccessibleWidget::relations(match);
-        QAccessibleInterface* text = QAccessible::queryAccessibleInterface(Text(widget()));
-        if ((match & QAccessible::Label) != 0 && text != nullptr)
-            related.append({text, QAccessible::Label});
-        return related;
-    }
-    static QLabel* Text(QWidget* box) { return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
-};
-
-QAccessibleInterface* MessageBoxFactory(const QString&, QObject* object)
-{
-    if (auto* box = qobject_cast<QMessageBox*>(object))
-        return new MessageBoxAccessible(box);
-    return nullptr;
-}
 
 // What Qt keeps of the program's start, for the whole run.
 struct QtStart {
@@ -152,13 +125,11 @@ void QtApplicationPeer::LoadTranslation()
 void QtApplicationPeer::ShowMessage(const String& caption, const String& text)
 {
     LoadTranslation();
-    // (before the box is made: a screen reader's view of it is made once)
-    static const bool factoryInstalled = (QAccessible::installFactory(MessageBoxFactory), true);
-    (void)factoryInstalled;
+    InstallAccessibleFactory();  // (before the box is made: a screen reader's view of it is made once)
     QWidget* parent = application_.MainForm() != nullptr ? WindowOf(*application_.MainForm()) : nullptr;
     QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
-    if (QLabel* label = MessageBoxAccessible::Text(&box))
+    if (QLabel* label = MessageBoxText(&box))
         label->setBuddy(&box);
     box.exec();
 }

@@ -5,7 +5,8 @@
 // the object instead, so Orca says nothing and its copy of the name goes
 // stale), a widget shown or hidden is said to be visible or not, not
 // only showing, and a box that acts as a button says it is pressed while
-// a key or the mouse holds it down, as a button does. Nothing is sent where no screen reader listens.
+// a key or the mouse holds it down, as a button does. Nothing is sent
+// where no screen reader listens.
 #pragma once
 
 class QWidget;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,6 +68,19 @@ private:
 void KeepAccessibleName(QWidget* widget, const QString& name) { widget->setProperty(accessibleNameProperty, name); }
 QString KeptAccessibleName(const QWidget* widget) { return widget->property(accessibleNameProperty).toString(); }
 
+using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// A widget's relations as Qt finds them, and the widget that labels it
+// where one is asked for.
+Relations LabelledBy(const QAccessibleWidget& accessible, QAccessible::Relation match, QWidget* label)
+{
+    Relations related = accessible.QAccessibleWidget::relations(match);
+    QAccessibleInterface* labelling = label != nullptr ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    if ((match & QAccessible::Label) != 0 && labelling != nullptr)
+        related.append({labelling, QAccessible::Label});
+    return related;
+}
+
 class RoleAccessible final : public QAccessibleWidget {
 public:
     explicit RoleAccessible(RoleWidget* widget) : QAccessibleWidget(widget, widget->Role()) {}
@@ -74,14 +88,23 @@ public:
     {
         return kind == QAccessible::Name ? KeptAccessibleName(widget()) : QAccessibleWidget::text(kind);
     }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    Relations relations(QAccessible::Relation match) const override
     {
-        auto related = QAccessibleWidget::relations(match);
-        auto* label = qobject_cast<QWidget*>(widget()->property(accessibleLabelProperty).value<QObject*>());
-        QAccessibleInterface* labelling = label != nullptr ? QAccessible::queryAccessibleInterface(label) : nullptr;
-        if ((match & QAccessible::Label) != 0 && labelling != nullptr)
-            related.append({labelling, QAccessible::Label});
-        return related;
+        return LabelledBy(*this, match,
+                          qobject_cast<QWidget*>(widget()->property(accessibleLabelProperty).value<QObject*>()));
+    }
+};
+
+// A message box is labelled by its text, as a dialog by its heading, and
+// its text labels it: a screen reader reads the text as the box's own,
+// once, and shows it on a braille line beside the box as the box opens,
+// before the box's button.
+class MessageBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    Relations relations(QAccessible::Relation match) const override
+    {
+        return LabelledBy(*this, match, MessageBoxText(widget()));
     }
 };
 
@@ -428,6 +451,8 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
         return new EditAccessible(edit);
     if (auto* widget = dynamic_cast<RoleWidget*>(object))
         return new RoleAccessible(widget);
+    if (auto* box = qobject_cast<QMessageBox*>(object))
+        return new MessageBoxAccessible(box);
     return nullptr;
 }
 
@@ -661,6 +686,8 @@ void InstallAccessibleFactory()
 QWidget* NewRoleWidget(QWidget* parent, QAccessible::Role role) { return new RoleWidget(parent, role); }
 
 void SetRoleWidgetName(QWidget* widget, const QString& name) { KeepAccessibleName(widget, name); }
+
+QLabel* MessageBoxText(QWidget* box) { return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
 
 void SetRoleWidgetLabel(QWidget* widget, QWidget* label)
 {

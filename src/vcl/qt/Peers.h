@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 
+class QLabel;
 class QWidget;
 
 namespace vcl {
@@ -23,6 +24,8 @@ QWidget* NewRoleWidget(QWidget* parent, QAccessible::Role role);
 void SetRoleWidgetName(QWidget* widget, const QString& name);
 // The widget whose text labels it, for screen readers.
 void SetRoleWidgetLabel(QWidget* widget, QWidget* label);
+// A message box's text, which labels the box for screen readers.
+QLabel* MessageBoxText(QWidget* box);
 
 // A form's window (Forms.cpp).
 std::unique_ptr<FormPeer> NewFormPeer(TForm& form);
