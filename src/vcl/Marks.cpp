@@ -4,32 +4,46 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vcl {
 
 namespace {
 
-// The mark's side and, at a box's right end, its gap to the box's edge.
-// A cell's widest number (5000 or 6000 in the program's face) ends two
-// pixels short of the mark.
-constexpr int markSide = 9;
-constexpr int endGap = 4;
+// A mark's square. At a box's right end it starts two pixels past where
+// a cell's widest number (5000 or 6000 in the program's face) ends, and
+// ends as far short of the box's edge; its two copies there stand apart
+// by the gap.
+constexpr int markSide = 11;
+constexpr int endGap = 2;
+constexpr int copyGap = 2;
+
+// A point of an outline, in its square: 0 to 1 from its left and from its
+// top.
+struct UnitPoint {
+    double x, y;
+};
+using UnitPolygon = std::vector<UnitPoint>;
+
+struct MarkSquare {
+    int left, top, side;
+};
 
 // Smooth outlines are drawn with this many points: at the sizes shown, no
 // corner of them is seen.
 constexpr int roundPoints = 40;
 
-MarkPolygon Cross()
+UnitPolygon Cross()
 {
     constexpr double a = 1.0 / 3, b = 2.0 / 3;
     return {{a, 0}, {b, 0}, {b, a}, {1, a}, {1, b}, {b, b}, {b, 1}, {a, 1}, {a, b}, {0, b}, {0, a}, {a, a}};
 }
 
-MarkPolygon Triangle() { return {{0.5, 0}, {1, 1}, {0, 1}}; }
+UnitPolygon Triangle() { return {{0.5, 0}, {1, 1}, {0, 1}}; }
 
-MarkPolygon Disc()
+UnitPolygon Disc()
 {
-    MarkPolygon disc;
+    UnitPolygon disc;
     for (int k = 0; k < roundPoints; ++k) {
         const double angle = 2 * std::numbers::pi * k / roundPoints;
         disc.push_back({0.5 + 0.5 * std::cos(angle), 0.5 + 0.5 * std::sin(angle)});
@@ -40,10 +54,10 @@ MarkPolygon Disc()
 // The classic heart curve, its point down, brought to the square, drawn
 // as its outline: a hollow heart shares little with a cross, which a
 // pupil who sees no hue at all must tell it from.
-std::vector<MarkPolygon> Heart()
+std::vector<UnitPolygon> Heart()
 {
     constexpr double width = 32, top = 0.42, hole = 0.5;
-    MarkPolygon outline, inside;
+    UnitPolygon outline, inside;
     for (int k = 0; k < roundPoints; ++k) {
         const double t = 2 * std::numbers::pi * k / roundPoints;
         const double x = 16 * std::pow(std::sin(t), 3);
@@ -55,13 +69,13 @@ std::vector<MarkPolygon> Heart()
 }
 
 // Two bands, each a wave and a half, one above the other: water.
-std::vector<MarkPolygon> Waves()
+std::vector<UnitPolygon> Waves()
 {
     constexpr double thickness = 0.24, swing = 0.1, turns = 1.5;
     constexpr int points = 24;
-    std::vector<MarkPolygon> waves;
+    std::vector<UnitPolygon> waves;
     for (const double top : {0.12, 0.56}) {
-        MarkPolygon band;
+        UnitPolygon band;
         for (int k = 0; k < points; ++k) {
             const double x = static_cast<double>(k) / (points - 1);
             band.push_back({x, top + swing * std::sin(2 * std::numbers::pi * turns * x)});
@@ -73,21 +87,9 @@ std::vector<MarkPolygon> Waves()
     return waves;
 }
 
-}  // namespace
-
-bool HoldsText(int width, int height) { return 2 * width >= 3 * height; }
-
-MarkSquare MarkPlace(int width, int height)
+const std::vector<UnitPolygon>& Outline(TMark mark)
 {
-    const int top = (height - markSide) / 2;
-    if (HoldsText(width, height))
-        return {width - endGap - markSide, top, markSide};
-    return {(width - markSide) / 2, top, markSide};
-}
-
-const std::vector<MarkPolygon>& MarkOutline(TMark mark)
-{
-    static const std::array<std::vector<MarkPolygon>, 6> outlines{{
+    static const std::array<std::vector<UnitPolygon>, 6> outlines{{
         {},
         {Cross()},
         {Triangle()},
@@ -96,6 +98,30 @@ const std::vector<MarkPolygon>& MarkOutline(TMark mark)
         Waves(),
     }};
     return outlines.at(static_cast<std::size_t>(mark));
+}
+
+}  // namespace
+
+bool HoldsText(int width, int height) { return 2 * width >= 3 * height; }
+
+std::vector<MarkPolygon> MarkShape(TMark mark, int width, int height)
+{
+    std::vector<MarkSquare> squares;
+    if (HoldsText(width, height)) {
+        const int left = width - endGap - markSide, top = (height - 2 * markSide - copyGap) / 2;
+        squares = {{left, top, markSide}, {left, top + markSide + copyGap, markSide}};
+    } else {
+        squares = {{(width - markSide) / 2, (height - markSide) / 2, markSide}};
+    }
+    std::vector<MarkPolygon> shape;
+    for (const MarkSquare& square : squares)
+        for (const UnitPolygon& outline : Outline(mark)) {
+            MarkPolygon polygon;
+            for (const UnitPoint& point : outline)
+                polygon.push_back({square.left + point.x * square.side, square.top + point.y * square.side});
+            shape.push_back(std::move(polygon));
+        }
+    return shape;
 }
 
 }  // namespace vcl

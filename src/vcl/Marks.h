@@ -10,14 +10,8 @@
 
 namespace vcl {
 
-// A mark's square in its control, in the control's own pixels at 96 dpi.
-struct MarkSquare {
-    int left, top, side;
-    bool operator==(const MarkSquare&) const = default;
-};
-
 // A box at least half again as wide as it is high holds a text at its
-// left and its mark at its right end, both up to its edge: its focus ring
+// left and its mark at its right end, up to its edge: its focus ring
 // lies outside it, in the room around it, so that it never runs into the
 // text or the mark. A box about as wide as it is high shows its mark in
 // its middle, and its ring over its edge.
@@ -26,18 +20,17 @@ bool HoldsText(int width, int height);
 // box's edge side and a light one, each half of it.
 constexpr int focusRingWidth = 4;
 
-MarkSquare MarkPlace(int width, int height);
-
-// A point of an outline, in the mark's square: 0 to 1 from its left and
-// from its top.
+// A point of a mark's outline, in its box's own pixels at 96 dpi.
 struct MarkPoint {
     double x, y;
 };
 using MarkPolygon = std::vector<MarkPoint>;
 
-// The closed polygons of a mark (none for TMark::None): what an odd number
-// of them encloses is inked (the even-odd rule), so that one polygon
-// within another makes a hole.
-const std::vector<MarkPolygon>& MarkOutline(TMark mark);
+// The closed polygons of a mark as a box of this size shows it (none for
+// TMark::None): what an odd number of them encloses is inked (the
+// even-odd rule), so that one polygon within another makes a hole. A box
+// that holds a text shows its mark twice, one above the other, in the
+// narrow room its text leaves it.
+std::vector<MarkPolygon> MarkShape(TMark mark, int width, int height);
 
 }  // namespace vcl

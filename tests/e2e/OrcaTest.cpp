@@ -157,10 +157,11 @@ protected:
     // a screen reader announces appears there too.
     void FlashedOnTheLine(const std::string& message, std::size_t since, const std::string& what)
     {
-        if (!Program().ReadAsPage())
+        if (!Program().ReadAsPage()) {
             EXPECT_TRUE(braille_->Flashed(message, since))
                 << what << ": \"" << message
                 << "\" flashed on the braille line; the line showed, lately:" << braille_->History();
+        }
     }
     void ReadOnTheLine(const std::string& text, const std::string& words, const std::string& what)
     {
@@ -276,11 +277,12 @@ protected:
         MoveTo(KeyboardPupil::controler);
         const auto said = Keys({"space"}, verdict);
         EXPECT_TRUE(SaidWithin(said, verdict)) << Quoted(said);
-        if (!Program().ReadAsPage())
+        if (!Program().ReadAsPage()) {
             EXPECT_EQ(std::count_if(said.begin(), said.end(),
                                     [&](const std::string& s) { return s.find(verdict) != s.npos; }),
                       1)
                 << "the verdict, once. " << Quoted(said);
+        }
         at_ = 0;  // the box gives the focus back to Nouvelle liste
     }
     // Closes the box with Return: what Orca says then, once it has said

@@ -162,10 +162,21 @@ std::vector<Rgb> ProgramTest::SwatchColors() const
     return colors;
 }
 
-Rect ProgramTest::MarkSquare(const Rect& box, const facts::MarkSquare& square) const
+std::vector<Rect> ProgramTest::MarkSquares(const Rect& box, std::span<const facts::MarkSquare> squares) const
 {
-    return {box.left + Program().Scaled(square.left), box.top + Program().Scaled(square.top),
-            Program().Scaled(square.side), Program().Scaled(square.side)};
+    std::vector<Rect> shown;
+    for (const facts::MarkSquare& square : squares)
+        shown.push_back({box.left + Program().Scaled(square.left), box.top + Program().Scaled(square.top),
+                         Program().Scaled(square.side), Program().Scaled(square.side)});
+    return shown;
+}
+
+Rect ProgramTest::MarkArea(const Rect& box, std::span<const facts::MarkSquare> squares) const
+{
+    const std::vector<Rect> shown = MarkSquares(box, squares);
+    const Rect& first = shown.front();
+    const Rect& last = shown.back();
+    return {first.left, first.top, first.width, last.top + last.height - first.top};
 }
 
 Point ProgramTest::Spot(const Rect& box, const facts::Spot& spot) const
@@ -241,7 +252,7 @@ void ProgramTest::EveryFocusRingShows()
         ASSERT_TRUE(WaitFor([&] { return CellColors(cells)[cell] == swatchColors[static_cast<std::size_t>(swatch)]; }));
         // (the number and the mark drawn whole, clear of the ring)
         EXPECT_GE(Ringed(KeyboardPupil::firstCell + cell, box, perimeter(box),
-                         {NumberArea(box), MarkSquare(box, facts::marks::cell)}),
+                         {NumberArea(box), MarkArea(box, facts::marks::cell)}),
                   perimeter(box));
     }
     // A swatch's ring may leave its corners out.
@@ -296,11 +307,12 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
     const std::vector<Rect> swatches = Program().SwatchPlaces(), cells = Program().CellPlaces();
     for (std::size_t swatch = 0; swatch < swatches.size(); ++swatch) {
         const bool marked = swatch != facts::unpaintedSwatch;
-        EXPECT_EQ(inked(MarkSquare(swatches[swatch], facts::marks::swatch), swatchColors[swatch]), marked)
-            << "the mark of swatch " << swatch;
+        for (const Rect& square : MarkSquares(swatches[swatch], facts::marks::swatch))
+            EXPECT_EQ(inked(square, swatchColors[swatch]), marked) << "the mark of swatch " << swatch;
         if (marked) {
-            EXPECT_TRUE(inked(MarkSquare(cells[swatch], facts::marks::cell), swatchColors[swatch]))
-                << "the mark of the cell painted with swatch " << swatch;
+            for (const Rect& square : MarkSquares(cells[swatch], facts::marks::cell))
+                EXPECT_TRUE(inked(square, swatchColors[swatch]))
+                    << "the mark of the cell painted with swatch " << swatch;
         }
     }
 }
@@ -308,7 +320,7 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
 Rect ProgramTest::NumberArea(const Rect& cell) const
 {
     const int frame = Program().Scaled(2);
-    const Rect mark = MarkSquare(cell, facts::marks::cell);
+    const Rect mark = MarkArea(cell, facts::marks::cell);
     return {cell.left + frame, cell.top + frame, mark.left - cell.left - frame, cell.height - 2 * frame};
 }
 

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,8 +190,10 @@ protected:
     std::vector<Rgb> CellColors() const;
     std::vector<Rgb> CellColors(const std::vector<Rect>& cells) const;
     std::vector<Rgb> SwatchColors() const;
-    // A box's mark square, or a spot of it, on this screen.
-    Rect MarkSquare(const Rect& box, const facts::MarkSquare& square) const;
+    // A box's mark squares, the area they span, or a spot of the box, on
+    // this screen.
+    std::vector<Rect> MarkSquares(const Rect& box, std::span<const facts::MarkSquare> squares) const;
+    Rect MarkArea(const Rect& box, std::span<const facts::MarkSquare> squares) const;
     Point Spot(const Rect& box, const facts::Spot& spot) const;
     // The colors the rule gives the numbers.
     static std::vector<Rgb> Answer(const std::vector<int>& numbers, const Rule& rule);

@@ -151,12 +151,13 @@ TEST_F(ProgramTest, AnExerciseSolvedFromWhatTheWindowShowsGivesBravo)
 }
 
 // A pupil who sees colors differently (each of the four deficiencies,
-// simulated on what the screen shows) tells every swatch from every other,
-// and every paint of a cell from every other and from white: a clear share
-// of their pixels (a quarter of a mark's square, as much as a digit's
-// stroke) differ by a large difference, where their colors alone are
-// taken for one another. The number reads whole on every paint beside its
-// mark, and a painted cell's mark is its swatch's more than any other.
+// simulated on what the screen shows) tells every swatch from every other
+// (a quarter of a mark's square, as much as a digit's stroke, differs by
+// a large difference), and every paint of a cell from every other and
+// from white (the share of its pixels the facts give), where their colors
+// alone are taken for one another. The number reads whole on every paint
+// beside its mark, and each of a painted cell's marks is its swatch's more
+// than any other.
 TEST_F(ProgramTest, EveryPaintIsToldApartWithoutItsHue)
 {
     const auto [numbers, rule] = NewExercise();
@@ -174,14 +175,15 @@ TEST_F(ProgramTest, EveryPaintIsToldApartWithoutItsHue)
         const std::string read = ClosestReading(paints.back(), NumberArea(box), number, "0123456789");
         EXPECT_EQ(read, number) << "on the paint of swatch " << swatch;
     }
-    const int side = Program().Scaled(facts::marks::cell.side), clear = side * side / 4;
+    const int side = Program().Scaled(facts::marks::swatch[0].side), clearSwatch = side * side / 4,
+              clearCell = box.width * box.height * facts::seenApartPercent / 100;
     for (const Deficiency deficiency : deficiencies) {
         SCOPED_TRACE(ToString(deficiency));
         for (std::size_t a = 0; a < swatches.size(); ++a)
             for (std::size_t b = a + 1; b < swatches.size(); ++b) {
-                EXPECT_GE(PixelsSeenApart(palette, swatches[a], palette, swatches[b], deficiency), clear)
+                EXPECT_GE(PixelsSeenApart(palette, swatches[a], palette, swatches[b], deficiency), clearSwatch)
                     << "swatches " << swatchWords[a] << " and " << swatchWords[b];
-                EXPECT_GE(PixelsSeenApart(paints[a], box, paints[b], box, deficiency), clear)
+                EXPECT_GE(PixelsSeenApart(paints[a], box, paints[b], box, deficiency), clearCell)
                     << "a cell painted " << swatchWords[a] << " and " << swatchWords[b];
             }
     }
@@ -199,14 +201,17 @@ TEST_F(ProgramTest, EveryPaintIsToldApartWithoutItsHue)
     for (std::size_t painted = 0; painted < swatches.size(); ++painted) {
         if (painted == facts::unpaintedSwatch)
             continue;
-        const auto cellInk = inkOf(paints[painted], MarkSquare(box, facts::marks::cell), swatchColors[painted]);
-        std::vector<int> apart;
-        for (std::size_t swatch = 0; swatch < swatches.size(); ++swatch)
-            apart.push_back(differing(
-                cellInk, inkOf(palette, MarkSquare(swatches[swatch], facts::marks::swatch), swatchColors[swatch])));
-        EXPECT_EQ(std::min_element(apart.begin(), apart.end()) - apart.begin(), static_cast<long>(painted))
-            << "the mark of a cell painted " << swatchWords[painted]
-            << " differs from each swatch's in so many pixels: " << testing::PrintToString(apart);
+        for (const Rect& square : MarkSquares(box, facts::marks::cell)) {
+            const auto cellInk = inkOf(paints[painted], square, swatchColors[painted]);
+            std::vector<int> apart;
+            for (std::size_t swatch = 0; swatch < swatches.size(); ++swatch)
+                apart.push_back(
+                    differing(cellInk, inkOf(palette, MarkSquares(swatches[swatch], facts::marks::swatch)[0],
+                                             swatchColors[swatch])));
+            EXPECT_EQ(std::min_element(apart.begin(), apart.end()) - apart.begin(), static_cast<long>(painted))
+                << "a mark of a cell painted " << swatchWords[painted]
+                << " differs from each swatch's in so many pixels: " << testing::PrintToString(apart);
+        }
     }
 }
 

@@ -48,7 +48,7 @@ def main():
         "    Place place;",
         "    const char* mark;  // the shape it shows; \"\" for none",
         "};",
-        "// A box's mark, in its own square (from the box's top left corner).",
+        "// A square of a box's mark (from the box's top left corner).",
         "struct MarkSquare {",
         "    int left, top, side;",
         "};",
@@ -92,7 +92,8 @@ def main():
         len(facts["cells"]), ", ".join(place(cell) for cell in facts["cells"])))
     lines.append("namespace marks {")
     for key, value in facts["marks"].items():
-        lines.append("inline constexpr MarkSquare %s{%d, %d, %d};" % ((key,) + tuple(value)))
+        lines.append("inline constexpr std::array<MarkSquare, %d> %s{{%s}};" % (
+            len(value), key, ", ".join("{%d, %d, %d}" % tuple(square) for square in value)))
     lines.append("}  // namespace marks")
     lines.append("namespace paintSpots {")
     for key, value in facts["paintSpots"].items():

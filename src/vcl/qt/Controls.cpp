@@ -182,12 +182,11 @@ QRect RingAround(const QWidget* widget)
 // A control's mark, in its text's color, antialiased.
 void PaintMark(QWidget* widget, TMark mark)
 {
-    const MarkSquare square = MarkPlace(widget->width(), widget->height());
     QPainterPath path;  // filled by the even-odd rule, Qt's default
-    for (const MarkPolygon& outline : MarkOutline(mark)) {
+    for (const MarkPolygon& outline : MarkShape(mark, widget->width(), widget->height())) {
         QPolygonF polygon;
         for (const MarkPoint& point : outline)
-            polygon << QPointF(square.left + point.x * square.side, square.top + point.y * square.side);
+            polygon << QPointF(point.x, point.y);
         path.addPolygon(polygon);
         path.closeSubpath();
     }

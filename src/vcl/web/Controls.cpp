@@ -24,17 +24,18 @@ void AppendPixels(String& path, double pixels)
     path.append(text, end);
 }
 
-// A mark's outline as an SVG path, in a square of side pixels.
-String MarkPath(TMark mark, int side)
+// A mark as a box of this size shows it, as an SVG path in the box's
+// pixels.
+String MarkPath(TMark mark, int width, int height)
 {
     String path;
-    for (const MarkPolygon& polygon : MarkOutline(mark)) {
+    for (const MarkPolygon& polygon : MarkShape(mark, width, height)) {
         char command = 'M';
         for (const MarkPoint& point : polygon) {
             path += command;
-            AppendPixels(path, point.x * side);
+            AppendPixels(path, point.x);
             path += ' ';
-            AppendPixels(path, point.y * side);
+            AppendPixels(path, point.y);
             command = 'L';
         }
         path += 'Z';
@@ -99,11 +100,7 @@ public:
     int Element() const { return element_; }
 
 private:
-    void ShowMark() const
-    {
-        const MarkSquare square = MarkPlace(width_, height_);
-        dom::SetMark(element_, MarkPath(mark_, square.side), square.left, square.top, square.side);
-    }
+    void ShowMark() const { dom::SetMark(element_, MarkPath(mark_, width_, height_)); }
 
     int element_;
     int width_ = 0, height_ = 0;

@@ -226,17 +226,16 @@ void Win32ControlPeer::PaintFocusRing()
 // Over the window, edge included, once the control has painted itself.
 void Win32ControlPeer::PaintMark()
 {
-    const std::vector<MarkPolygon>& outline = MarkOutline(mark_);
-    if (outline.empty())
+    const std::vector<MarkPolygon> shape = MarkShape(mark_, place_.width, place_.height);
+    if (shape.empty())
         return;
-    const MarkSquare square = MarkPlace(place_.width, place_.height);
     const double scale = static_cast<double>(form_.Dpi()) / USER_DEFAULT_SCREEN_DPI;
     std::vector<POINT> points;
     std::vector<INT> counts;
-    for (const MarkPolygon& polygon : outline) {
+    for (const MarkPolygon& polygon : shape) {
         for (const MarkPoint& point : polygon)
-            points.push_back({static_cast<LONG>(std::lround((square.left + point.x * square.side) * scale)),
-                              static_cast<LONG>(std::lround((square.top + point.y * square.side) * scale))});
+            points.push_back(
+                {static_cast<LONG>(std::lround(point.x * scale)), static_cast<LONG>(std::lround(point.y * scale))});
         counts.push_back(static_cast<INT>(polygon.size()));
     }
     HDC dc = GetWindowDC(hwnd_);

@@ -13,7 +13,7 @@
 // games, written once here.
 import { settledFocus, solveWithKeys } from './keys.mjs';
 import {
-  bravo, cellWidth, colors, correction, facts, instructionStart, layoutPoint, markSquare, ruleOf, swatchWords, wordFor,
+  bravo, cellWidth, colors, correction, facts, instructionStart, layoutPoint, markSquares, ruleOf, swatchWords, wordFor,
 } from './program.mjs';
 import { assertInstructionWhole, decodePng, instructionOnScreen, markShown } from './screen.mjs';
 
@@ -95,9 +95,9 @@ export async function marksShown(page, cells, words) {
   const picture = decodePng(await page.screenshot());
   const scale = await page.evaluate(() => window.devicePixelRatio);
   return cells.map((cell, index) => {
-    const square = markSquare(cell.box, cellWidth, facts.marks.cell);
-    return markShown(picture, { x: square.x * scale, y: square.y * scale, width: square.width * scale,
-      height: square.height * scale }, colors[words[index]]);
+    return markSquares(cell.box, cellWidth, facts.marks.cell).every((square) => markShown(picture,
+      { x: square.x * scale, y: square.y * scale, width: square.width * scale, height: square.height * scale },
+      colors[words[index]]));
   });
 }
 

@@ -118,10 +118,15 @@ export function layoutPoint(box, layoutWidth, [x, y]) {
   const k = box.width / layoutWidth;
   return { x: box.x + x * k, y: box.y + y * k };
 }
-// A box's mark square (facts.marks) as the page shows the box.
-export function markSquare(box, layoutWidth, [left, top, side]) {
+// A box's mark squares (facts.marks) as the page shows the box, and the
+// area they span.
+export function markSquares(box, layoutWidth, squares) {
   const k = box.width / layoutWidth;
-  return { x: box.x + left * k, y: box.y + top * k, width: side * k, height: side * k };
+  return squares.map(([left, top, side]) => ({ x: box.x + left * k, y: box.y + top * k, width: side * k, height: side * k }));
+}
+export function markArea(box, layoutWidth, squares) {
+  const shown = markSquares(box, layoutWidth, squares), first = shown[0], last = shown[shown.length - 1];
+  return { x: first.x, y: first.y, width: first.width, height: last.y + last.height - first.y };
 }
 export const cellWidth = facts.cells[0][2];
 export const swatchWidth = facts.swatches[0].place[2];

@@ -378,10 +378,10 @@ describe('the window shown as the page loads', () => {
 
 // A pupil who sees colors differently, as Chromium simulates each of the
 // four deficiencies on what it draws: every swatch is told from every
-// other, and a cell painted with each color from every other paint and
-// from white, by a clear share of pixels (a quarter of a mark's square)
-// that differ by a large difference. Light and dark, and under contrast
-// themes.
+// other, by a quarter of a mark's square, and a cell painted with each
+// color from every other paint and from white, by the facts' share of its
+// pixels, that differ by a large difference. Light and dark, and under
+// contrast themes.
 describe('seen with a color-vision deficiency', () => {
   const deficiencies = ['protanopia', 'deuteranopia', 'tritanopia', 'achromatopsia'];
   for (const { dark, forced } of themes) {
@@ -409,15 +409,16 @@ describe('seen with a color-vision deficiency', () => {
       const cellBox = box(await cell.boundingBox());
       const swatchBoxes = [];
       for (const word of swatchWords) swatchBoxes.push(box(await tab.getByRole('radio', { name: word, exact: true }).boundingBox()));
-      const side = facts.marks.cell[2], clear = side * side / 4;
+      const side = facts.marks.swatch[0][2], clearSwatch = side * side / 4;
+      const clearCell = cellBox.width * cellBox.height * facts.seenApartPercent / 100;
       for (const type of deficiencies)
         for (let a = 0; a < swatchWords.length; ++a)
           for (let b = a + 1; b < swatchWords.length; ++b) {
             const { cells, palette } = pictures[type];
             const swatches = pixelsApart(palette, swatchBoxes[a], palette, swatchBoxes[b]);
-            assert.ok(swatches >= clear, `${type}: the swatches ${swatchWords[a]} and ${swatchWords[b]} differ in ${swatches} pixels`);
+            assert.ok(swatches >= clearSwatch, `${type}: the swatches ${swatchWords[a]} and ${swatchWords[b]} differ in ${swatches} pixels`);
             const painted = pixelsApart(cells[a], cellBox, cells[b], cellBox);
-            assert.ok(painted >= clear, `${type}: a cell painted ${swatchWords[a]} and ${swatchWords[b]} differs in ${painted} pixels`);
+            assert.ok(painted >= clearCell, `${type}: a cell painted ${swatchWords[a]} and ${swatchWords[b]} differs in ${painted} pixels`);
           }
     }));
   }

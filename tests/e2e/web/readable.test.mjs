@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
 
 import {
-  cellColors, cellWidth, closeBrowser, colors, facts, layoutPoint, markSquare, newExercise, paint, shown, swatchWidth,
+  cellColors, cellWidth, closeBrowser, colors, facts, layoutPoint, markArea, markSquares, newExercise, paint, shown, swatchWidth,
   swatchWords, withPage,
 } from './program.mjs';
 import {
@@ -66,18 +66,19 @@ for (const dark of [false, true]) {
         const spot = layoutPoint(box, swatchWidth, facts.paintSpots.swatch);
         const c = picture.at(Math.round(spot.x), Math.round(spot.y));
         assert.deepEqual([c.r, c.g, c.b], colors[word], `the ${word} swatch shows its color`);
-        assert.equal(markShown(picture, markSquare(box, swatchWidth, facts.marks.swatch), colors[word]), word !== facts.unpainted,
+        assert.equal(markShown(picture, markSquares(box, swatchWidth, facts.marks.swatch)[0], colors[word]), word !== facts.unpainted,
           `the ${word} swatch shows its mark`);
       }
       const cells = await (await shown(tab)).cells.all();
       for (const [i, cell] of cells.entries()) {
         const r = await cell.boundingBox();
-        const mark = markSquare(r, cellWidth, facts.marks.cell);
+        const mark = markArea(r, cellWidth, facts.marks.cell);
         const inside = { x: Math.round(r.x + 3), y: Math.round(r.y + 3), width: Math.floor(mark.x - r.x - 3),
           height: Math.round(r.height - 6) };
         const digits = closestReading(picture, inside, String(numbers[i]), '0123456789');
         assert.ok(distance(digits, String(numbers[i])) <= 1, `cell ${i + 1}, ${words[i]}, reads "${digits}", not ${numbers[i]}`);
-        assert.equal(markShown(picture, mark, colors[words[i]]), words[i] !== facts.unpainted, `cell ${i + 1}, ${words[i]}, shows its mark`);
+        for (const square of markSquares(r, cellWidth, facts.marks.cell))
+          assert.equal(markShown(picture, square, colors[words[i]]), words[i] !== facts.unpainted, `cell ${i + 1}, ${words[i]}, shows its mark`);
       }
     }));
   });

@@ -100,17 +100,12 @@
       elements[id].style.color = text;
     },
     // The mark lies over the paint as a shape of its own (the page's
-    // style draws it), in the text's color as the page resolves it, placed
-    // from the box's outer edge; its outline is a path in its square.
-    setMark: function (id, path, left, top, side) {
+    // style draws it), in the text's color as the page resolves it; its
+    // outline is a path in the box's pixels, from its outer edge.
+    setMark: function (id, path) {
       var element = elements[id];
       element.classList.toggle('marked', path !== '');
-      if (path) {
-        element.style.setProperty('--mark', 'path(evenodd, "' + path + '")');
-        element.style.setProperty('--mark-left', left + 'px');
-        element.style.setProperty('--mark-top', top + 'px');
-        element.style.setProperty('--mark-side', side + 'px');
-      }
+      if (path) element.style.setProperty('--mark', 'path(evenodd, "' + path + '")');
     },
 
     // A hidden control is disabled too: nothing may activate it.
