@@ -138,6 +138,26 @@ std::string Trimmed(std::string text)
 {
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
+    const auto start = text.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// A window of cells read after what was read before it: the cells both
+// show, where a pan overlaps the last window, are read once.
+void Join(std::vector<std::string>& read, const std::vector<std::string>& window)
+{
+    std::size_t overlap = std::min(read.size(), window.size());
+    while (overlap > 0 && !std::equal(window.begin(), window.begin() + static_cast<long>(overlap),
+                                      read.end() - static_cast<long>(overlap)))
+        --overlap;
+    read.insert(read.end(), window.begin() + static_cast<long>(overlap), window.end());
+}
+
+std::string Joined(const std::vector<std::string>& characters)
+{
+    std::string text;
+    for (const std::string& character : characters)
+        text += character;
     return text;
 }
 
@@ -277,28 +297,34 @@ bool Braille::Press(const std::string& key)
 
 // Each window of the line overlaps the one before it by what the screen
 // reader shows again to keep a word whole.
+std::string Braille::RawLine()
+{
+    const std::lock_guard lock(mutex_);
+    return lines_.empty() ? std::string() : lines_.back();
+}
+
 std::string Braille::WholeLine()
 {
     constexpr int farthest = 30;  // pans to an end, more than any line needs
     for (int pan = 0; pan < farthest && Press("FWINLT"); ++pan) {
     }
-    const auto raw = [&] {
-        const std::lock_guard lock(mutex_);
-        return lines_.empty() ? std::string() : lines_.back();
-    };
-    std::vector<std::string> whole = Characters(raw());
-    for (int pan = 0; pan < farthest && Press("FWINRT"); ++pan) {
-        const std::vector<std::string> window = Characters(raw());
-        std::size_t overlap = std::min(whole.size(), window.size());
-        while (overlap > 0 && !std::equal(window.begin(), window.begin() + static_cast<long>(overlap),
-                                          whole.end() - static_cast<long>(overlap)))
-            --overlap;
-        whole.insert(whole.end(), window.begin() + static_cast<long>(overlap), window.end());
+    std::vector<std::string> whole = Characters(RawLine());
+    for (int pan = 0; pan < farthest && Press("FWINRT"); ++pan)
+        Join(whole, Characters(RawLine()));
+    return Trimmed(Joined(whole));
+}
+
+std::string Braille::ReadOn(const std::string& words, int farthest)
+{
+    std::vector<std::string> read = Characters(RawLine());
+    int panned = 0;
+    while (panned < farthest && Joined(read).find(words) == std::string::npos && Press("FWINRT")) {
+        ++panned;
+        Join(read, Characters(RawLine()));
     }
-    std::string text;
-    for (const std::string& character : whole)
-        text += character;
-    return Trimmed(text);
+    for (int pan = 0; pan < panned && Press("FWINLT"); ++pan) {
+    }
+    return Trimmed(Joined(read));
 }
 
 std::size_t Braille::Shown() const

@@ -54,6 +54,11 @@ public:
     // its right end, a display's width at a time: what a pupil reads from
     // where the line stands.
     std::string WholeLine();
+    // Reads on from where the line stands, a display's width at a time,
+    // and past its end where the screen reader goes on to the next line (a
+    // page's), until the words are read or so many windows on; then pans
+    // back as far. What it read.
+    std::string ReadOn(const std::string& words, int farthest);
     // How many lines it has shown so far, to look back from.
     std::size_t Shown() const;
     // Whether, since then, it showed the text, or as much of its start as
@@ -66,6 +71,8 @@ private:
     // Sends a key of the display's ("FWINLT") and waits for the line to
     // change: whether it did.
     bool Press(const std::string& key);
+    // The last line as it came, blank end and all.
+    std::string RawLine();
     void Read();
 
     std::unique_ptr<TemporaryFolder> folder_;

@@ -3,12 +3,14 @@
 // the window aloud and writes it to a braille display, and judged by what
 // Orca says: the instruction as each list comes, the numbers as the pupil
 // goes over the cells, each choice and each paint, the verdict, and what a
-// correction changed; the focus never on a stop without a control. On the
-// Linux program, the braille line is read too, by panning from where it
-// stands once what Orca flashes on it has gone: the instruction with a
-// cell, the palette's name, each painted cell's colour. The same two stories on the Linux
-// program and on the page (the backends of Program.h); where Orca reads a
-// page otherwise than a desktop window, ReadAsPage() says so.
+// correction changed; the focus never on a stop without a control. The
+// braille line is read too: each announcement flashed on it, and, by
+// panning from where it stands once what Orca flashes on it has gone, on
+// the Linux program the instruction with a cell, the palette's name and
+// each painted cell's colour, on the page the instruction after Nouvelle
+// liste. The same two stories on the Linux program and on the page (the
+// backends of Program.h); where Orca reads a page otherwise than a
+// desktop window, ReadAsPage() says so.
 #include "e2e/Orca.h"
 #include "e2e/Braille.h"
 #include "e2e/Desktop.h"
@@ -150,19 +152,17 @@ protected:
             << "no process named orca runs";
     }
 
-    // Once the braille line shows the text and stays (what Orca flashes
-    // over it gone), the words are on it, read whole by panning. (The page
-    // is written to the display too, as a pupil's would be, but not read.)
     // That a message was flashed on the braille line since the mark: what
     // a screen reader announces appears there too.
     void FlashedOnTheLine(const std::string& message, std::size_t since, const std::string& what)
     {
-        if (!Program().ReadAsPage()) {
-            EXPECT_TRUE(braille_->Flashed(message, since))
-                << what << ": \"" << message
-                << "\" flashed on the braille line; the line showed, lately:" << braille_->History();
-        }
+        EXPECT_TRUE(braille_->Flashed(message, since))
+            << what << ": \"" << message
+            << "\" flashed on the braille line; the line showed, lately:" << braille_->History();
     }
+    // On the Linux program: once the braille line shows the text and
+    // stays (what Orca flashes over it gone), the words are on it, read
+    // whole by panning.
     void ReadOnTheLine(const std::string& text, const std::string& words, const std::string& what)
     {
         if (Program().ReadAsPage())
@@ -171,6 +171,20 @@ protected:
         const std::string whole = line.find(text) != std::string::npos ? braille_->WholeLine() : std::string();
         EXPECT_NE(whole.find(words), std::string::npos)
             << what << ": \"" << words << "\" on the braille line, with \"" << text << "\"; read whole: \"" << whole
+            << "\"; the line showed, lately:" << braille_->History();
+    }
+
+    // On a page, whose lines the braille line shows one at a time: once
+    // the line shows the text and stays, the words are read by panning on
+    // from it.
+    void ReadOnFrom(const std::string& text, const std::string& words, const std::string& what)
+    {
+        constexpr int farthest = 8;  // windows, more than the longest text takes
+        const std::string line = braille_->SteadyLine(text, brailleFlash);
+        const std::string read =
+            line.find(text) != std::string::npos ? braille_->ReadOn(words, farthest) : std::string();
+        EXPECT_NE(read.find(words), std::string::npos)
+            << what << ": \"" << words << "\" read on from \"" << text << "\" on the braille line; read: \"" << read
             << "\"; the line showed, lately:" << braille_->History();
     }
 
@@ -226,6 +240,8 @@ protected:
         const std::string instruction = Instruction();
         const auto said = orca_->Said(instruction);
         FlashedOnTheLine(instruction, shown, "the new list's instruction");
+        if (Program().ReadAsPage())
+            ReadOnFrom(facts::captions::newList, instruction, "the instruction, after Nouvelle liste");
         EXPECT_EQ(
             std::count_if(said.begin(), said.end(), [&](const std::string& s) { return Heard({s}, instruction); }), 1)
             << "the new list's instruction, \"" << instruction << "\", once. " << Quoted(said);

@@ -164,6 +164,27 @@ describe('the page is the window', () => {
     }
   }));
 
+  // A screen reader that puts its caret in the box's text, as the box
+  // comes or as a braille line is read there, has the browser focus the
+  // box itself: the focus stays there, and Enter presses OK.
+  it('takes Enter for OK with the focus on the box itself', () => withPage({}, async (tab) => {
+    await newExercise(tab);
+    await tab.getByRole('button', { name: facts.captions.check }).click();
+    const box = tab.getByRole('alertdialog');
+    await box.waitFor();
+    await tab.evaluate(() => {
+      const element = document.getElementById('box');
+      element.tabIndex = -1;  // as a screen reader's caret makes it focusable
+      element.focus();
+    });
+    await tab.waitForTimeout(100);
+    assert.equal(await tab.evaluate(() => document.activeElement.id), 'box', 'the focus stays on the box');
+    await tab.keyboard.press('Enter');
+    await box.waitFor({ state: 'hidden' });
+    await tab.getByRole('button', { name: facts.captions.newList }).waitFor();
+    assert.equal(await tab.getByRole('button', { name: facts.captions.check }).count(), 0, 'the box closed as OK closes it');
+  }));
+
   it('lets nothing in the window react while the box is open', () => withPage({}, async (tab) => {
     const before = await newExercise(tab);
     await tab.getByRole('button', { name: facts.captions.check }).click();

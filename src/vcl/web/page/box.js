@@ -13,11 +13,15 @@
     });
     box.addEventListener('cancel', function () { parts.releaseSelection(box); });  // Escape
     box.addEventListener('close', function () { parts.post(parts.EVENT.BoxClosed, 0); });
-    // The box's one control keeps the focus: a screen reader that puts
-    // its caret in the box's text as the box comes (Orca 48) has the
-    // browser focus the box itself, where Enter would press nothing.
-    box.addEventListener('focus', function (event) {
-      if (event.target === box) box.querySelector('button').focus();
+    // Enter presses OK wherever in the box the focus is: a screen reader
+    // that puts its caret in the box's text, as the box comes or as the
+    // pupil reads it on a braille line, has the browser focus the box
+    // itself. The focus stays there, where the pupil reads.
+    box.addEventListener('keydown', function (event) {
+      if (event.key === 'Enter' && event.target === box) {
+        event.preventDefault();
+        box.querySelector('button').click();
+      }
     });
   };
 
