@@ -229,7 +229,11 @@ void Win32ControlPeer::PaintMark()
     const std::vector<MarkPolygon> shape = MarkShape(mark_, place_.width, place_.height);
     if (shape.empty())
         return;
-    const double scale = static_cast<double>(form_.Dpi()) / USER_DEFAULT_SCREEN_DPI;
+    // The outline's points in sixteenths of a pixel, which the DC maps to
+    // its pixels: a curve of a few pixels keeps its shape where points
+    // rounded to whole pixels would bend it.
+    constexpr int subpixels = 16;
+    const double scale = static_cast<double>(form_.Dpi()) * subpixels / USER_DEFAULT_SCREEN_DPI;
     std::vector<POINT> points;
     std::vector<INT> counts;
     for (const MarkPolygon& polygon : shape) {
@@ -239,12 +243,16 @@ void Win32ControlPeer::PaintMark()
         counts.push_back(static_cast<INT>(polygon.size()));
     }
     HDC dc = GetWindowDC(hwnd_);
+    const int oldMode = SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, subpixels, subpixels, nullptr);
+    SetViewportExtEx(dc, 1, 1, nullptr);
     const HGDIOBJ oldBrush = SelectObject(dc, form_.Brush(textColor_));
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     SetPolyFillMode(dc, ALTERNATE);  // the even-odd rule
     PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
+    SetMapMode(dc, oldMode);
     ReleaseDC(hwnd_, dc);
 }
 
