@@ -79,7 +79,7 @@ std::size_t Distance(const std::string& a, const std::string& b)
 // smoothly (bilinear) to about 120 pixels, which suits tesseract's reading
 // of screen text.
 std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed, int height,
-                     TextLayout layout)
+                     TextLayout layout, bool twoTones)
 {
     const int enlarge =
         height > 0 ? std::max(1, height / std::max(line.height, 1)) : std::clamp(120 / std::max(line.height, 1), 2, 4);
@@ -91,6 +91,13 @@ std::string ReadText(const Screenshot& shot, const Rect& line, const std::string
         return (c.r * 30 + c.g * 59 + c.b * 11) / 100.0;
     };
     const double background = grey(0, 0);
+    double darkest = background;
+    for (int y = 0; y < line.height; ++y)
+        for (int x = 0; x < line.width; ++x)
+            darkest = std::min(darkest, grey(x, y));
+    const auto toned = [&](double shade) {
+        return !twoTones ? shade : background - shade > shade - darkest ? darkest : background;
+    };
     const auto framed = [&](double x, double y) {
         const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
         const auto at = [&](int px, int py) {
@@ -112,7 +119,7 @@ std::string ReadText(const Screenshot& shot, const Rect& line, const std::string
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 out.put(static_cast<char>(static_cast<int>(
-                    framed((x + 0.5) / enlarge - 0.5 - frame, (y + 0.5) / enlarge - 0.5 - frame) + 0.5)));
+                    toned(framed((x + 0.5) / enlarge - 0.5 - frame, (y + 0.5) / enlarge - 0.5 - frame)) + 0.5)));
     }
     // (tesseract's page segmentation modes: 7 a line, 8 a word, 6 a block)
     const char* mode = layout == TextLayout::word ? "8" : layout == TextLayout::block ? "6" : "7";
@@ -141,15 +148,16 @@ std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::
 {
     std::string best;
     bool first = true;
-    for (const TextLayout layout : {TextLayout::line, allowed.empty() ? TextLayout::block : TextLayout::word})
-        for (const int height : {0, 150, 200}) {
-            std::string read = ReadText(shot, line, allowed, height, layout);
-            if (read == expected)
-                return read;
-            if (first || Distance(read, expected) < Distance(best, expected))
-                best = std::move(read);
-            first = false;
-        }
+    for (const bool twoTones : {false, true})
+        for (const TextLayout layout : {TextLayout::line, allowed.empty() ? TextLayout::block : TextLayout::word})
+            for (const int height : {0, 150, 200}) {
+                std::string read = ReadText(shot, line, allowed, height, layout, twoTones);
+                if (read == expected)
+                    return read;
+                if (first || Distance(read, expected) < Distance(best, expected))
+                    best = std::move(read);
+                first = false;
+            }
     return best;
 }
 

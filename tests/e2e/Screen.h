@@ -57,9 +57,11 @@ enum class TextLayout { line, word, block };
 // the characters it may see (digits, say). Spaces at either end are cut.
 // The line is brought to about 120 pixels high, which suits tesseract, or
 // to height where one is given (reading again at another size tells a
-// misread glyph from a missing one).
+// misread glyph from a missing one). In two tones, each pixel is made the
+// background or the darkest ink, whichever it is nearer: thin strokes
+// side by side (two 1s after two 5s) then stand apart as they do to an eye.
 std::string ReadText(const Screenshot& shot, const Rect& line, const std::string& allowed = "", int height = 0,
-                     TextLayout layout = TextLayout::line);
+                     TextLayout layout = TextLayout::line, bool twoTones = false);
 // How many characters (bytes) must change to turn one text into the other.
 std::size_t Distance(const std::string& a, const std::string& b);
 // OCR misreads a glyph now and then, and differently at each size it reads
@@ -70,8 +72,8 @@ std::size_t Distance(const std::string& a, const std::string& b);
 // missing or cut is missing in every reading. The reading closest to what
 // the line must say, of three sizes, a number's as a line and as a word, a
 // text's as a line and as a block (where the window system wraps it on a
-// second line, whatever the program asked), the first exact one ending the
-// search.
+// second line, whatever the program asked), in its shades and then in two
+// tones, the first exact one ending the search.
 std::string ClosestReading(const Screenshot& shot, const Rect& line, const std::string& expected,
                            const std::string& allowed = "");
 
