@@ -316,6 +316,18 @@ protected:
             << "the focus after the box. " << Quoted(where);
         return said;
     }
+    // Once its flash has gone, the pupil asks for the window's status bar
+    // (Orca, Enter on the keypad, twice), which keeps the last message: it
+    // is said, and read whole on the braille line, which stays on it.
+    void HeardInTheStatusBar(const std::string& message)
+    {
+        if (Program().ReadAsPage())
+            return;
+        braille_->SteadyLine(facts::captions::newList, brailleFlash);
+        const auto said = Keys({"Insert+KP_Enter", "Insert+KP_Enter"}, message);
+        EXPECT_TRUE(Heard(said, message)) << "the status bar. " << Quoted(said);
+        ReadOnTheLine(correctionHeading, message, "the status bar");
+    }
     // From Nouvelle liste, each way round, the next stop is a control: the
     // window holds the focus round its ends (where a page leads on to the
     // browser's own).
@@ -408,6 +420,7 @@ TEST_F(OrcaTest, AWrongAnswerIsHeardWithWhatItsCorrectionChanged)
     said = HeardBoxClosed(corrected);
     EXPECT_TRUE(Heard(said, corrected)) << "the correction. " << Quoted(said);
     FlashedOnTheLine(corrected, shown, "the correction");
+    HeardInTheStatusBar(corrected);
     EveryStopIsAControl();
 }
 

@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace vcl {
@@ -81,7 +82,10 @@ Relations LabelledBy(const QAccessibleWidget& accessible, QAccessible::Relation 
     return related;
 }
 
-class RoleAccessible final : public QAccessibleWidget {
+// A label among them (a notice's text) holds its name as its text too,
+// read-only, as a label does: screen readers read a status bar by the
+// text of the labels in it.
+class RoleAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit RoleAccessible(RoleWidget* widget) : QAccessibleWidget(widget, widget->Role()) {}
     QString text(QAccessible::Text kind) const override
@@ -93,6 +97,34 @@ public:
         return LabelledBy(*this, match,
                           qobject_cast<QWidget*>(widget()->property(accessibleLabelProperty).value<QObject*>()));
     }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && role() == QAccessible::StaticText)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(int start, int end) const override { return Name().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Name().size()); }
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QString Name() const { return KeptAccessibleName(widget()); }
 };
 
 // A message box is labelled by its text, as a dialog by its heading, and
@@ -452,6 +484,11 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
         return new RoleAccessible(widget);
     if (auto* box = qobject_cast<QMessageBox*>(object))
         return new MessageBoxAccessible(box);
+    // A form's window is a frame, as a desktop's windows are: screen
+    // readers find its title there, and the status bar they read on
+    // request.
+    if (auto* area = qobject_cast<QScrollArea*>(object); area != nullptr && area->isWindow())
+        return new QAccessibleWidget(area, QAccessible::Window);
     return nullptr;
 }
 

@@ -35,9 +35,11 @@ public:
         client->setAutoFillBackground(true);
         setWidget(client);
         statusBar_ = NewRoleWidget(client, QAccessible::StatusBar);
-        statusBar_->setGeometry(0, 0, 0, 0);
         notice_ = NewRoleWidget(statusBar_, QAccessible::Notification);
         noticeText_ = NewRoleWidget(notice_, QAccessible::StaticText);
+        for (QWidget* part : {statusBar_, notice_, noticeText_})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        client->installEventFilter(this);
     }
     QWidget* Client() const { return widget(); }
     // The outer frame the form is given, kept for FitOuterFrame.
@@ -48,8 +50,8 @@ public:
         resize(bounds.size());
     }
 
-    // A notice that appears in the window's status bar, which takes no room
-    // on the screen: screen readers say its text as it shows, wherever the
+    // A notice that appears in the window's status bar, which shows
+    // nothing on the screen: screen readers say its text as it shows, wherever the
     // focus is, and flash it on a braille line. Its text is a label inside
     // it, as a desktop's notifications hold theirs, the notice itself
     // unnamed (a screen reader reads a notice's name and its labels both,
@@ -70,6 +72,12 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::Resize)
+            PlaceStatusBar();
+        return QScrollArea::eventFilter(watched, event);
+    }
     bool event(QEvent* event) override
     {
         const bool handled = QScrollArea::event(event);
@@ -85,6 +93,21 @@ protected:
     }
 
 private:
+    // The status bar lies along the client area's bottom edge, a line of
+    // text tall, as a desktop window's does, with its notice filling it;
+    // it draws nothing and lets the mouse through. It is the client
+    // area's last child, so that a screen reader asking what lies at a
+    // point finds a control first, in a window shrunk onto them.
+    void PlaceStatusBar()
+    {
+        const QWidget* client = widget();
+        const int line = QFontMetrics(client->font()).height();
+        statusBar_->setGeometry(0, client->height() - line, client->width(), line);
+        notice_->setGeometry(statusBar_->rect());
+        noticeText_->setGeometry(notice_->rect());
+        statusBar_->raise();
+    }
+
     // Once the window system has told how thick its frame is, shrinks the
     // client area so that the outer frame has the size it was given, and
     // puts the frame's corner where it was given. Done once: after that
