@@ -287,7 +287,8 @@ protected:
         }
     }
     // Presses Contrôler by the keys and checks that the verdict is said as
-    // the box opens, before any other key; on the desktop program, once.
+    // the box opens, before any other key; on the desktop program, once,
+    // and on the braille line with the box's button.
     void HeardVerdict(const std::string& verdict)
     {
         MoveTo(KeyboardPupil::controler);
@@ -299,6 +300,10 @@ protected:
                       1)
                 << "the verdict, once. " << Quoted(said);
         }
+        // (The line opens on the verdict's start, where the button's line
+        // starts.)
+        ReadOnTheLine(verdict.substr(0, verdict.find(' ')),
+                      verdict + " " + facts::captions::ok + " " + SpokenRole("push button"), "the verdict, with OK");
         at_ = 0;  // the box gives the focus back to Nouvelle liste
     }
     // Closes the box with Return: what Orca says then, once it has said

@@ -5,6 +5,7 @@
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/Widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -130,7 +131,7 @@ void QtApplicationPeer::ShowMessage(const String& caption, const String& text)
     QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     if (QLabel* label = MessageBoxText(&box))
-        label->setBuddy(&box);
+        label->setBuddy(box.button(QMessageBox::Ok));
     box.exec();
 }
 

@@ -127,17 +127,43 @@ private:
     QString Name() const { return KeptAccessibleName(widget()); }
 };
 
-// A message box is labelled by its text, as a dialog by its heading, and
-// its text labels it: a screen reader reads the text as the box's own,
-// once, and shows it on a braille line beside the box as the box opens,
-// before the box's button.
+// A message box is an alert, named by its caption. Its button is
+// labelled by the box's text, and the text labels the button: a screen
+// reader reads the text with the button the focus is on, once, and shows
+// it on a braille line before the button's name, where the pupil stands.
 class MessageBoxAccessible final : public QAccessibleWidget {
 public:
     explicit MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+};
+
+class BoxButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit BoxButtonAccessible(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? Button()->text().remove(QLatin1Char('&')) : QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.defaultButton = Button()->isDefault();
+        return state;
+    }
     Relations relations(QAccessible::Relation match) const override
     {
-        return LabelledBy(*this, match, MessageBoxText(widget()));
+        return LabelledBy(*this, match, MessageBoxText(widget()->window()));
     }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            Button()->animateClick();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
 };
 
 // The members of a group of choices live in one widget named after it,
@@ -484,6 +510,9 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
         return new RoleAccessible(widget);
     if (auto* box = qobject_cast<QMessageBox*>(object))
         return new MessageBoxAccessible(box);
+    if (auto* button = qobject_cast<QPushButton*>(object);
+        button != nullptr && qobject_cast<QMessageBox*>(button->window()) != nullptr)
+        return new BoxButtonAccessible(button);
     // A form's window is a frame, as a desktop's windows are: screen
     // readers find its title there, and the status bar they read on
     // request.
