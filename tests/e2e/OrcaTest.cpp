@@ -242,6 +242,7 @@ protected:
         FlashedOnTheLine(instruction, shown, "the new list's instruction");
         if (Program().ReadAsPage())
             ReadOnFrom(facts::captions::newList, instruction, "the instruction, after Nouvelle liste");
+        HeardInTheStatusBar(instruction);
         EXPECT_EQ(
             std::count_if(said.begin(), said.end(), [&](const std::string& s) { return Heard({s}, instruction); }), 1)
             << "the new list's instruction, \"" << instruction << "\", once. " << Quoted(said);
@@ -321,9 +322,10 @@ protected:
             << "the focus after the box. " << Quoted(where);
         return said;
     }
-    // Once its flash has gone, the pupil asks for the window's status bar
-    // (Orca, Enter on the keypad, twice), which keeps the last message: it
-    // is said, and read whole on the braille line, which stays on it.
+    // On the Linux program, from Nouvelle liste, once the message's flash
+    // has gone, the pupil asks for the window's status bar (Orca, Enter on
+    // the keypad, twice), which keeps the last message: it is said, and
+    // read whole on the braille line, which stays on it.
     void HeardInTheStatusBar(const std::string& message)
     {
         if (Program().ReadAsPage())
@@ -331,7 +333,7 @@ protected:
         braille_->SteadyLine(facts::captions::newList, brailleFlash);
         const auto said = Keys({"Insert+KP_Enter", "Insert+KP_Enter"}, message);
         EXPECT_TRUE(Heard(said, message)) << "the status bar. " << Quoted(said);
-        ReadOnTheLine(correctionHeading, message, "the status bar");
+        ReadOnTheLine(message.substr(0, message.find(' ')), message, "the status bar");
     }
     // From Nouvelle liste, each way round, the next stop is a control: the
     // window holds the focus round its ends (where a page leads on to the
