@@ -377,11 +377,24 @@ LRESULT CALLBACK ScreenReaderWindow::Procedure(HWND hwnd, UINT message, WPARAM w
         if (const LRESULT object = window->texts_.Answer(wParam, lParam))
             return object;
         break;
-    case WM_PAINT:
-        ValidateRect(hwnd, nullptr);
+    // It shows what lies under it: its parent's background, which the
+    // parent, clipping its children, does not paint there.
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
         return 0;
-    case WM_ERASEBKGND:
+    }
+    case WM_ERASEBKGND: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        POINT origin{};
+        MapWindowPoints(hwnd, GetParent(hwnd), &origin, 1);
+        POINT before{};
+        OffsetWindowOrgEx(dc, origin.x, origin.y, &before);
+        SendMessageW(GetParent(hwnd), WM_ERASEBKGND, wParam, 0);
+        SetWindowOrgEx(dc, before.x, before.y, nullptr);
         return 1;
+    }
     case WM_NCHITTEST:
         return HTTRANSPARENT;
     default:

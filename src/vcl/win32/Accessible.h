@@ -72,9 +72,10 @@ private:
     AccessibleObject* object_ = nullptr;  // one reference held while the control lives
 };
 
-// A child window that draws nothing and takes no input, there only for
-// screen readers, who know it by its role and name: a group's name lying
-// under its members, or the line that announcements are said on.
+// A child window that shows only what lies under it and takes no input,
+// there only for screen readers, who know it by its role and name: a
+// group's name lying under its members, or the status bar that
+// announcements are said in.
 class ScreenReaderWindow {
 public:
     explicit ScreenReaderWindow(LONG role) : texts_(role) {}

@@ -21,6 +21,9 @@ const wchar_t* const formClassName = L"TrompilaForm";
 constexpr int scrollLinePixels = 20;
 constexpr int wheelNotchPixels = 40;
 
+// A status bar's height, in pixels at 96 per inch.
+constexpr int statusBarPixels = 20;
+
 // Control identifiers start above the dialog manager's own (IDOK, IDCANCEL...).
 constexpr int firstControlId = 100;
 
@@ -35,6 +38,7 @@ FormWindow::FormWindow(TForm& form, Win32Application& application)
         Fail("CreateWindowEx " + Narrow(formClassName) + ", " + std::to_string(GetLastError()));
     accessible_.Attach(hwnd_);
     MakeScreenReaderWindow(announcer_, RECT{});
+    PlaceStatusBar();
 }
 
 FormWindow::~FormWindow()
@@ -115,6 +119,14 @@ void FormWindow::MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& 
 {
     if (!window.Make(hwnd_, place))
         Fail("CreateWindowEx " + Narrow(ScreenReaderWindow::className) + ", " + std::to_string(GetLastError()));
+}
+
+void FormWindow::PlaceStatusBar()
+{
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    client.top = std::max(client.top, client.bottom - Scale(statusBarPixels, Dpi()));
+    announcer_.Move(client);
 }
 
 // The controls' windows are made now, all together. A child window goes
@@ -340,6 +352,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         UpdateScrollBar();
+        PlaceStatusBar();
         break;
     case WM_VSCROLL: {
         SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};

@@ -176,6 +176,10 @@ private:
     // Makes one of the windows that screen readers alone see, or ends the
     // program as for any window refused.
     void MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& place);
+    // The announcements' window is the window's status bar, where screen
+    // readers look for it (NVDA at the bottom left of the client area):
+    // it keeps the last one, read again on request. It shows nothing.
+    void PlaceStatusBar();
     void TurnWheel(int delta);
     void MakeToolTips();
 
@@ -195,7 +199,7 @@ private:
     int nextControlId_;
     bool controlsMade_ = false;
     AccessibleTexts accessible_{0};                         // the window's own
-    ScreenReaderWindow announcer_{ROLE_SYSTEM_STATICTEXT};  // no room on the screen
+    ScreenReaderWindow announcer_{ROLE_SYSTEM_STATUSBAR};  // along the client area's bottom edge
     std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
 };
 

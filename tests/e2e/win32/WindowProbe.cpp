@@ -16,6 +16,11 @@
 //                            window whose accessible name is NAME, as a
 //                            screen reader does; prints "pressed HWND" and
 //                            ends with 0, or ends with 1 if none took it
+//   window_probe statusbar   the status bar of each other program's window
+//                            as NVDA finds it: the accessible object at
+//                            the bottom left of the window's client area,
+//                            or the status bar it lies in:
+//     statusbar HWND NAME
 //   window_probe events FILE until killed, one line in FILE per change of
 //                            an accessible name, per change of a live
 //                            region (said politely by screen readers) and
@@ -33,6 +38,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -204,6 +210,52 @@ BOOL CALLBACK PressInTop(HWND hwnd, LPARAM data)
     return reinterpret_cast<Pressing*>(data)->pressed == nullptr;
 }
 
+// The object at a point of the screen, as a screen reader gets it, or the
+// first of its parents in turn whose role is the one sought: its name.
+std::optional<std::string> NameAtPointWithin(POINT point, long role)
+{
+    IAccessible* object = nullptr;
+    VARIANT child{};
+    if (FAILED(AccessibleObjectFromPoint(point, &object, &child)))
+        return std::nullopt;
+    VariantClear(&child);
+    constexpr int farthest = 8;  // parents: more than a window's nesting
+    std::optional<std::string> name;
+    for (int step = 0; object != nullptr && step < farthest && !name; ++step) {
+        VARIANT found{};
+        if (SUCCEEDED(object->get_accRole(Self(), &found)) && found.vt == VT_I4 && found.lVal == role) {
+            BSTR text = nullptr;
+            name = SUCCEEDED(object->get_accName(Self(), &text)) && text != nullptr ? Utf8(text) : "";
+            SysFreeString(text);
+            continue;
+        }
+        IDispatch* parent = nullptr;
+        IAccessible* next = nullptr;
+        if (SUCCEEDED(object->get_accParent(&parent)) && parent != nullptr) {
+            parent->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&next));
+            parent->Release();
+        }
+        object->Release();
+        object = next;
+    }
+    if (object != nullptr)
+        object->Release();
+    return name;
+}
+
+BOOL CALLBACK PrintStatusBar(HWND hwnd, LPARAM)
+{
+    if (!OtherProgramsWindow(hwnd) || !IsWindowVisible(hwnd))
+        return TRUE;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT bottomLeft{client.left, client.bottom - 1};
+    ClientToScreen(hwnd, &bottomLeft);
+    if (const auto name = NameAtPointWithin(bottomLeft, ROLE_SYSTEM_STATUSBAR))
+        std::printf("statusbar %p %s\n", static_cast<void*>(hwnd), name->c_str());
+    return TRUE;
+}
+
 FILE* events = nullptr;
 
 void CALLBACK OnChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
@@ -262,7 +314,7 @@ int wmain(int argc, wchar_t* argv[])
         std::fflush(stdout);
         return 0;
     }
-    EnumWindows(mode == L"accessible" ? PrintTopsAccessibles : PrintTop, 0);
+    EnumWindows(mode == L"accessible" ? PrintTopsAccessibles : mode == L"statusbar" ? PrintStatusBar : PrintTop, 0);
     std::fflush(stdout);
     return 0;
 }

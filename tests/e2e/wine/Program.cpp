@@ -392,6 +392,17 @@ bool WindowsProgram::Press(const std::string& name) const
     return Probe("press '" + name + "'").starts_with("pressed ");
 }
 
+std::string WindowsProgram::StatusBar() const
+{
+    std::istringstream fields(Probe("statusbar"));
+    std::string kind, handle, name;
+    fields >> kind >> handle;
+    fields.get();
+    std::getline(fields, name);
+    CutLineEnd(name);
+    return kind == "statusbar" ? name : "(none)";
+}
+
 std::string WindowsProgram::Focused() const
 {
     std::istringstream fields(Probe("focus"));

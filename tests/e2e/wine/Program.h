@@ -64,6 +64,10 @@ public:
         std::string name, value, description, action;
     };
     std::map<std::string, Heard> Accessibles() const;
+    // What a screen reader reads in the window's status bar, found where
+    // NVDA looks for it (its command to read the status bar); "(none)"
+    // where none is there.
+    std::string StatusBar() const;
 
     // Listens, as a screen reader does, for the names that the program
     // announces as changed (window_probe events), from its start until it

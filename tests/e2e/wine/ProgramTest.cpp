@@ -34,7 +34,8 @@ protected:
 // What a screen reader says unprompted leaves the program as a live
 // region's changes, heard from another program as NVDA and Narrator hear
 // them: each new list's instruction, each choice, and what the correction
-// of a wrong answer changed.
+// of a wrong answer changed. The last of them stays in the window's status
+// bar, which a screen reader reads again on request.
 TEST_F(WindowsProgramTest, TheInstructionTheChoiceAndTheCorrectionLeaveTheProgram)
 {
     const auto listener = Windows().Listen();
@@ -54,6 +55,7 @@ TEST_F(WindowsProgramTest, TheInstructionTheChoiceAndTheCorrectionLeaveTheProgra
     const auto [numbers, rule] = NewExercise();
     ASSERT_EQ(numbers.size(), 10U);
     EXPECT_TRUE(saidSoFar(Instruction()));
+    EXPECT_EQ(Windows().StatusBar(), Instruction());
     const int wrong = rule.SwatchFor(numbers[0]) == 0 ? 1 : 0;
     Paint(0, wrong);
     EXPECT_TRUE(saidSoFar(choiceTexts[static_cast<std::size_t>(wrong)]));
@@ -69,6 +71,7 @@ TEST_F(WindowsProgramTest, TheInstructionTheChoiceAndTheCorrectionLeaveTheProgra
     ASSERT_TRUE(WaitForBox().has_value());
     Program().AnswerBox();
     EXPECT_TRUE(saidSoFar(corrected));
+    EXPECT_EQ(Windows().StatusBar(), corrected);
 }
 
 // Each change of a swatch's checked state is told, and a screen reader
