@@ -392,26 +392,19 @@ bool WindowsProgram::Press(const std::string& name) const
     return Probe("press '" + name + "'").starts_with("pressed ");
 }
 
-std::string WindowsProgram::StatusBar() const
-{
-    std::istringstream fields(Probe("statusbar"));
-    std::string kind, handle, name;
-    fields >> kind >> handle;
-    fields.get();
-    std::getline(fields, name);
-    CutLineEnd(name);
-    return kind == "statusbar" ? name : "(none)";
-}
+std::string WindowsProgram::StatusBar() const { return ProbedName("statusbar"); }
 
-std::string WindowsProgram::Focused() const
+std::string WindowsProgram::Focused() const { return ProbedName("focus"); }
+
+std::string WindowsProgram::ProbedName(const std::string& mode) const
 {
-    std::istringstream fields(Probe("focus"));
+    std::istringstream fields(Probe(mode));
     std::string kind, handle, name;
     fields >> kind >> handle;
     fields.get();
     std::getline(fields, name);
     CutLineEnd(name);
-    return kind == "focus" ? name : "(none)";
+    return kind == mode ? name : "(none)";
 }
 
 bool WindowsProgram::Checked(const std::string& swatch) const

@@ -104,6 +104,9 @@ public:
 private:
     // Runs the window probe with these arguments; what it printed.
     std::string Probe(const std::string& arguments = "") const;
+    // The name the window probe gives in this mode, on its line "MODE
+    // HWND NAME"; "(none)" where it gives none.
+    std::string ProbedName(const std::string& mode) const;
 };
 
 }  // namespace e2e
