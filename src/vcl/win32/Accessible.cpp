@@ -341,7 +341,7 @@ ScreenReaderWindow::~ScreenReaderWindow()
 bool ScreenReaderWindow::Make(HWND parent, const RECT& place)
 {
     constexpr UINT_PTR subclassId = 1;
-    hwnd_ = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, place.left, place.top,
+    hwnd_ = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOPREFIX, place.left, place.top,
                             place.right - place.left, place.bottom - place.top, parent, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr)
@@ -378,7 +378,8 @@ LRESULT CALLBACK ScreenReaderWindow::Procedure(HWND hwnd, UINT message, WPARAM w
             return object;
         break;
     // It shows what lies under it: its parent's background, which the
-    // parent, clipping its children, does not paint there.
+    // parent, clipping its children, does not paint there; never over the
+    // controls laid over it, its siblings, clipped out.
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         BeginPaint(hwnd, &paint);
