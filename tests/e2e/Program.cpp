@@ -287,24 +287,30 @@ void ProgramTest::TheNumbersStayDarkOnTheirPaint()
     constexpr int fewestDigits = 2;
     for (int cell = 0; cell < 10; ++cell)
         EXPECT_GE(DarkStrokePixels(cell, white), fewestDigits) << "the number in white cell " << cell << " is not dark";
-    for (int swatch = 0; swatch < 5; ++swatch) {
+    constexpr int paintedCount = 5;  // cells, each painted with the swatch of its rank
+    for (int swatch = 0; swatch < paintedCount; ++swatch) {
         Paint(swatch, swatch);
         EXPECT_GE(DarkStrokePixels(swatch, swatchColors[static_cast<std::size_t>(swatch)]), fewestDigits)
             << "the number on swatch color " << swatch << " is not dark";
     }
-    // the swatches and the painted cells show the exercise's own colors
+    // With the pointer away (resting on the cell last painted, it shows
+    // the cell's hint over it), the swatches and the painted cells show
+    // the exercise's own colors
+    const std::vector<Rect> swatches = Program().SwatchPlaces(), cells = Program().CellPlaces();
+    Screen().MoveMouse(Program().Away());
+    const Rect& lastPainted = cells.at(static_cast<std::size_t>(paintedCount - 1));
+    const Screenshot shot = Screen().Settled({cells.front().left, cells.front().top,
+                                              lastPainted.left + lastPainted.width - cells.front().left,
+                                              lastPainted.top + lastPainted.height - cells.front().top});
     EXPECT_EQ(SwatchColors(), swatchColors);
     const std::vector<Rgb> painted = CellColors();
-    EXPECT_EQ(std::vector<Rgb>(painted.begin(), painted.begin() + 5),
-              std::vector<Rgb>(swatchColors.begin(), swatchColors.begin() + 5));
+    EXPECT_EQ(std::vector<Rgb>(painted.begin(), painted.begin() + paintedCount),
+              std::vector<Rgb>(swatchColors.begin(), swatchColors.begin() + paintedCount));
     // and their marks, dark on them: the thinnest mark inks a quarter of
     // its square; white has none.
-    Screen().MoveMouse(Program().Away());
-    const Screenshot shot = Screen().Settled(Program().CellPlaces().at(0));
     const auto inked = [&](const Rect& square, const Rgb& paint) {
         return InkPixels(shot, square, paint) * 4 >= square.width * square.height;
     };
-    const std::vector<Rect> swatches = Program().SwatchPlaces(), cells = Program().CellPlaces();
     for (std::size_t swatch = 0; swatch < swatches.size(); ++swatch) {
         const bool marked = swatch != facts::unpaintedSwatch;
         for (const Rect& square : MarkSquares(swatches[swatch], facts::marks::swatch))
