@@ -24,7 +24,6 @@
 #include <optional>
 #include <sstream>
 #include <utility>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -428,15 +427,6 @@ TEST_F(OrcaTest, AWrongAnswerIsHeardWithWhatItsCorrectionChanged)
     said = HeardBoxClosed(corrected);
     EXPECT_TRUE(Heard(said, corrected)) << "the correction. " << Quoted(said);
     FlashedOnTheLine(corrected, shown, "the correction");
-    if (Program().ReadAsPage()) {
-        std::this_thread::sleep_for(std::chrono::seconds(6));
-        said = Keys({"ctrl+End"});
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        std::cout << "XEND " << Quoted(said) << "\nXBRAILLE " << braille_->History() << "\n";
-        said = Keys({"Up"});
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        std::cout << "XUP " << Quoted(said) << "\nXBRAILLE " << braille_->History() << "\n";
-    }
     HeardInTheStatusBar(corrected);
     EveryStopIsAControl();
 }

@@ -50,17 +50,16 @@ public:
         resize(bounds.size());
     }
 
-    // A notice that appears in the window's status bar, which shows
-    // nothing on the screen: screen readers say its text as it shows, wherever the
+    // A notice that appears in the window's status bar, which shows nothing
+    // on the screen: screen readers say its text as it shows, wherever the
     // focus is, and flash it on a braille line. Its text is a label inside
-    // it, as a desktop's notifications hold theirs, the notice itself
-    // unnamed (a screen reader reads a notice's name and its labels both,
-    // and flashes only the labels); the label's new name is told as a name
-    // change, so that a screen reader that keeps the names it was told
-    // reads the new one. It shows once the event at hand is done, after
-    // what that event changed has been told: a screen reader shows the
-    // focused control anew, then flashes the notice over it rather than
-    // the other way round.
+    // it, as a desktop's notifications hold theirs, the notice itself unnamed
+    // (a screen reader reads a notice's name and its labels both, and flashes
+    // only the labels); the label's new name is told as a name change, so
+    // that a screen reader that keeps the names it was told reads the new
+    // one. It shows once the event at hand is done, after what that event
+    // changed has been told: a screen reader shows the focused control anew,
+    // then flashes the notice over it rather than the other way round.
     void Announce(const QString& text)
     {
         QTimer::singleShot(0, this, [this, text] {

@@ -341,8 +341,8 @@ ScreenReaderWindow::~ScreenReaderWindow()
 bool ScreenReaderWindow::Make(HWND parent, const RECT& place)
 {
     constexpr UINT_PTR subclassId = 1;
-    hwnd_ = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOPREFIX, place.left, place.top,
-                            place.right - place.left, place.bottom - place.top, parent, nullptr,
+    hwnd_ = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOPREFIX, place.left,
+                            place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr)
         return false;

@@ -178,7 +178,8 @@ private:
     void MakeScreenReaderWindow(ScreenReaderWindow& window, const RECT& place);
     // The announcements' window is the window's status bar, where screen
     // readers look for it (NVDA at the bottom left of the client area):
-    // it keeps the last one, read again on request. It shows nothing.
+    // it keeps the last one, read again on request. It shows nothing of
+    // its own.
     void PlaceStatusBar();
     void TurnWheel(int delta);
     void MakeToolTips();
@@ -198,7 +199,7 @@ private:
     long long wheelScrolled_ = 0;
     int nextControlId_;
     bool controlsMade_ = false;
-    AccessibleTexts accessible_{0};                         // the window's own
+    AccessibleTexts accessible_{0};                        // the window's own
     ScreenReaderWindow announcer_{ROLE_SYSTEM_STATUSBAR};  // along the client area's bottom edge
     std::map<String, std::unique_ptr<ScreenReaderWindow>> groups_;
 };
